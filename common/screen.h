@@ -1,0 +1,81 @@
+#pragma once
+// What every screen of the game shares: design scaling onto the 1024 x 768
+// canvas, the one-by-one touch listener, member callbacks for the scheduler,
+// and the factories.
+#include <new>
+#include <string>
+
+#include "engine/engine.h"
+
+constexpr float kDesignWidth = 1024.f;
+constexpr float kDesignHeight = 768.f;
+
+class ScreenLayer : public eng::Layer {
+public:
+    // Last touch location in drawing coordinates.
+    eng::Vec2 touchPoint;
+    eng::Size windowSize;
+    float designScaleX = 1.f;
+    float designScaleY = 1.f;
+
+    // (x * designScaleX, y * designScaleY), in single precision.
+    eng::Vec2 design_point(float x, float y) const;
+    // Reads the window size (or the visible size) and sets the two scales.
+    void read_design_scale(bool use_visible_size = false);
+    // Scales a node by (designScaleX, designScaleY).
+    void scale_by_design(eng::Node* node) const;
+    // Scales a node by (f * designScaleX, f * designScaleY).
+    void scale_by_design(eng::Node* node, float factor) const;
+
+    // One-by-one listener on this layer, not swallowing, bound to the three
+    // callbacks below.
+    void listen_for_touches();
+    // Stores the touch in touchPoint, then asks touch_pressed; returns true.
+    virtual bool touch_began(const eng::Touch& touch);
+    // Stores the touch in touchPoint and logs "X==>%f,Y==%f".
+    virtual void touch_moved(const eng::Touch& touch);
+    virtual void touch_ended(const eng::Touch& touch);
+
+    // Schedules a member function (void(float)) under its own name.
+    template <class T>
+    void schedule_member(const std::string& key, void (T::*method)(float), float interval) {
+        T* self = static_cast<T*>(this);
+        schedule(key, [self, method](float dt) { (self->*method)(dt); }, interval);
+    }
+    template <class T>
+    void schedule_member_once(const std::string& key, void (T::*method)(float), float delay) {
+        T* self = static_cast<T*>(this);
+        schedule_once(key, [self, method](float dt) { (self->*method)(dt); }, delay);
+    }
+
+protected:
+    // The screen's own button tests, with touchPoint already set.
+    virtual void touch_pressed() {}
+};
+
+// Allocates without throwing, builds, hands the screen to the autorelease
+// pool; null when allocation or build fails.
+template <class T>
+T* create_screen() {
+    T* screen = new (std::nothrow) T();
+    if (!screen) return nullptr;
+    if (!screen->build()) {
+        delete screen;
+        return nullptr;
+    }
+    screen->autorelease();
+    return screen;
+}
+
+// A new scene holding a new screen; null (with a log line) when the screen
+// could not be made, so the caller keeps the running scene.
+eng::Scene* wrap_in_scene(eng::Layer* screen, const char* class_name);
+
+template <class T>
+eng::Scene* make_screen_scene(const char* class_name) {
+    return wrap_in_scene(T::create(), class_name);
+}
+
+// Replace the running scene; a null scene changes nothing.
+void show_scene(eng::Scene* scene);
+void show_scene_fade(float duration, eng::Scene* scene);

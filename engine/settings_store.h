@@ -1,0 +1,57 @@
+#pragma once
+// Persisted key-value settings: booleans and integers by key. Values set are
+// kept in memory until flush() writes the whole store atomically (temporary
+// file in the same folder, fsync, rename, fsync of the folder), so a crash at
+// any moment leaves the old file or the new one.
+//
+// The file is plain text: a header line "# defuse settings 1", then one
+// "KEY bool true|false" or "KEY int N" a line. A missing file is a new store.
+// A file that cannot be read or has no header is logged, moved aside to
+// "PATH.corrupt" (or "PATH.corrupt.N"), never deleted, and read as empty. A
+// line that does not parse is logged and ignored.
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <string>
+
+namespace eng {
+
+class SettingsStore {
+public:
+    static SettingsStore& instance();
+
+    // $XDG_DATA_HOME/defuse/settings.txt, or ~/.local/share/defuse/... when
+    // XDG_DATA_HOME is unset or empty.
+    static std::string default_path();
+    // Chooses the file and loads it; values in memory are replaced.
+    void open(const std::string& path);
+    const std::string& path() const { return path_; }
+
+    bool get_bool(const std::string& key, bool default_value = false) const;
+    int get_int(const std::string& key, int default_value = 0) const;
+    void set_bool(const std::string& key, bool value);
+    void set_int(const std::string& key, int value);
+    bool has_key(const std::string& key) const;
+    // Writes the store; false (and a log line) when it could not.
+    bool flush();
+
+    // Acts out a crash: values set since the last flush are lost, and the
+    // store is what the file holds.
+    void drop_unflushed();
+
+    // Called on every set ("KEY", "VALUE" as text) and flush (empty key).
+    std::function<void(const std::string& key, const std::string& value)> on_set;
+    std::function<void()> on_flush;
+    void reset();  // forgets the path and every value
+
+private:
+    struct Value {
+        bool is_bool;
+        std::int32_t number;
+    };
+    void load();
+    std::string path_;
+    std::map<std::string, Value> values_;
+};
+
+}  // namespace eng

@@ -1,0 +1,23 @@
+set(ENGINE_SOURCES
+  engine/actions.cpp
+  engine/ads.cpp
+  engine/application.cpp
+  engine/audio.cpp
+  engine/director.cpp
+  engine/engine.cpp
+  engine/geometry.cpp
+  engine/label.cpp
+  engine/log.cpp
+  engine/menu.cpp
+  engine/node.cpp
+  engine/particle_system.cpp
+  engine/progress_timer.cpp
+  engine/random_source.cpp
+  engine/ref.cpp
+  engine/scene.cpp
+  engine/scheduler.cpp
+  engine/settings_store.cpp
+  engine/sprite.cpp
+  engine/texture_cache.cpp
+  engine/touch.cpp
+)

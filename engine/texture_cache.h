@@ -1,0 +1,76 @@
+#pragma once
+// Images by file name. The size comes from the image in the asset folder when
+// it exists there (read from its PNG header), else from the project's asset
+// manifest, else a small stand-in size (logged once per name). Nothing here
+// ever fails: every name gets a texture.
+#include <map>
+#include <string>
+#include <vector>
+
+#include "geometry.h"
+#include "ref.h"
+
+namespace eng {
+
+class Texture : public Ref {
+public:
+    const std::string& file() const { return file_; }
+    const Size& size() const { return size_; }
+    // Where the size came from.
+    enum class Source { image_file, manifest, stand_in };
+    Source source() const { return source_; }
+    // Full path of the image file when one was found, else empty.
+    const std::string& path() const { return path_; }
+
+private:
+    friend class TextureCache;
+    Texture() = default;
+    std::string file_;
+    std::string path_;
+    Size size_;
+    Source source_ = Source::stand_in;
+};
+
+// Asset locations. The asset folder holds real files (images, sounds,
+// particle definitions, fonts) by name; the manifest lists image sizes.
+class Assets {
+public:
+    static Assets& instance();
+    // Folders searched in order for a file by name.
+    void set_search_paths(const std::vector<std::string>& folders);
+    const std::vector<std::string>& search_paths() const { return paths_; }
+    // Reads "name width height" lines; '#' starts a comment. Returns false
+    // (and logs) when the file cannot be read.
+    bool load_manifest(const std::string& manifest_path);
+    void clear_manifest() { manifest_.clear(); }
+    // Full path of a file found in the search paths, or empty. Names with a
+    // path separator or ".." are never looked up outside the folders.
+    std::string find(const std::string& name) const;
+    bool manifest_size(const std::string& name, Size* out) const;
+    // Width and height from a PNG file's header; false when it is not a PNG.
+    static bool read_png_size(const std::string& path, Size* out);
+    // Logs "missing asset: NAME" the first time a name is reported.
+    void report_missing(const std::string& name);
+    void reset();
+
+private:
+    std::vector<std::string> paths_;
+    std::map<std::string, Size> manifest_;
+    std::vector<std::string> reported_;
+};
+
+class TextureCache {
+public:
+    static TextureCache& instance();
+    // Never null; the cache keeps the texture for its life.
+    Texture* add_image(const std::string& file);
+    void clear();
+
+private:
+    std::map<std::string, Texture*> textures_;
+};
+
+// The stand-in size of an image nobody knows.
+constexpr float kStandInSide = 32.f;
+
+}  // namespace eng

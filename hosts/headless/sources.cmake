@@ -1,0 +1,1 @@
+# defuse-headless: added with the headless runner

@@ -1,0 +1,1 @@
+set(SCREENS_SOURCES)

@@ -1,0 +1,1 @@
+set(SEARCH_SOURCES)
