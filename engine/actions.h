@@ -25,6 +25,9 @@ public:
     virtual bool done() const = 0;
     // Called once when the action ends or is stopped.
     virtual void stop();
+    // The target is being destroyed: forget it (and stop touching it)
+    // without any of stop()'s effects.
+    virtual void detach() { target_ = nullptr; }
     Node* target() const { return target_; }
     // Serial given at start; later-started actions have larger serials.
     std::uint64_t serial() const { return serial_; }
@@ -43,12 +46,14 @@ public:
     void start(Node* target) override;
     void step(float dt) override;
     bool done() const override;
-    float elapsed() const { return elapsed_; }
+    float elapsed() const { return static_cast<float>(elapsed_); }
+    double elapsed_time() const { return elapsed_; }
 
 protected:
     explicit FiniteTimeAction(float duration) : duration_(duration) {}
     float duration_ = 0.f;
-    float elapsed_ = 0.f;
+    // Double, so that frames of 1/60 s add up to the duration exactly enough.
+    double elapsed_ = 0.0;
     bool first_step_ = true;
 };
 
@@ -117,6 +122,7 @@ private:
 class CallFunc : public FiniteTimeAction {
 public:
     static CallFunc* create(std::function<void()> fn);
+    void start(Node* target) override;
     void update(float t) override;
 
 private:
@@ -132,6 +138,7 @@ public:
     void start(Node* target) override;
     void update(float t) override;
     void stop() override;
+    void detach() override;
 
 private:
     explicit Sequence(const std::vector<FiniteTimeAction*>& actions);
@@ -139,6 +146,7 @@ private:
     std::vector<FiniteTimeAction*> actions_;
     std::vector<float> starts_;
     int current_ = -1;
+    bool current_started_ = false;
 };
 
 class Spawn : public FiniteTimeAction {
@@ -147,11 +155,13 @@ public:
     void start(Node* target) override;
     void update(float t) override;
     void stop() override;
+    void detach() override;
 
 private:
     explicit Spawn(const std::vector<FiniteTimeAction*>& actions);
     ~Spawn() override;
     std::vector<FiniteTimeAction*> actions_;
+    std::vector<char> finished_;
 };
 
 class RepeatForever : public Action {
@@ -161,13 +171,15 @@ public:
     void step(float dt) override;
     bool done() const override { return false; }
     void stop() override;
+    void detach() override;
     FiniteTimeAction* inner() const { return inner_; }
 
 private:
     explicit RepeatForever(FiniteTimeAction* inner);
     ~RepeatForever() override;
+    void restart();
     FiniteTimeAction* inner_;
-    float inner_elapsed_ = 0.f;
+    bool inner_stepped_ = false;
 };
 
 // Back-in-out easing (overshoots at both ends) around another interval action.
@@ -177,6 +189,7 @@ public:
     void start(Node* target) override;
     void update(float t) override;
     void stop() override;
+    void detach() override;
     static float curve(float t);
 
 private:
@@ -229,10 +242,17 @@ private:
 class ActionManager {
 public:
     void add(Action* action, Node* target);
+    // Stops the action (its stop() runs) and drops it.
     void remove(Action* action);
+    // Stops and drops every action of the target.
+    void stop_all_for(Node* target);
+    // The target is being destroyed: drops its actions without stopping them.
     void remove_all_for(Node* target);
     std::size_t count_for(const Node* target) const;
-    // Advances every action whose target is running.
+    // Advances every action whose target is running. Clocks follow the
+    // director's game time: an action runs from the moment it was run (or
+    // its target started running), so it ends together with a timer of the
+    // same length scheduled at that moment.
     void update(float dt);
     void clear();
 
@@ -242,9 +262,14 @@ private:
         Node* target;
         bool started;
         bool dead;
+        double last;  // director time the action's clock last read
     };
+    void compact();
+    void drop(std::size_t index, bool stop);
     std::vector<Entry> entries_;
+    std::vector<Action*> dead_;  // released after an update, capacity kept
     bool updating_ = false;
+    bool releasing_ = false;
 };
 
 }  // namespace eng

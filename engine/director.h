@@ -59,7 +59,7 @@ public:
     Scene* outgoing_scene() const { return outgoing_; }
     bool in_transition() const { return outgoing_ != nullptr; }
     float transition_duration() const { return fade_duration_; }
-    float transition_elapsed() const { return fade_elapsed_; }
+    float transition_elapsed() const { return static_cast<float>(fade_elapsed_); }
     // 0 (clear) to 1 (black): the black drawn over the scenes now.
     float fade_black() const;
     // Called when a scene starts running: the scene and the fade's duration
@@ -105,7 +105,7 @@ private:
     Scene* pending_ = nullptr;
     float pending_fade_ = 0.f;
     float fade_duration_ = 0.f;
-    float fade_elapsed_ = 0.f;
+    double fade_elapsed_ = 0.0;
     bool paused_ = false;
     double time_ = 0.0;
     std::uint64_t frames_ = 0;
@@ -117,6 +117,7 @@ private:
     std::vector<QueuedTouch> touches_;
     std::vector<QueuedTouch> delivering_;
     std::vector<Node*> update_nodes_;
+    bool updating_nodes_ = false;
     Scheduler scheduler_;
     ActionManager actions_;
     EventDispatcher dispatcher_;

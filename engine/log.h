@@ -16,5 +16,7 @@ std::string format(const char* format, ...) __attribute__((format(printf, 1, 2))
 
 // The tag of log(): the game's own.
 constexpr const char* kGameLogTag = "defuse";
+// The tag of the engine's own messages (missing assets, settings trouble).
+constexpr const char* kEngineLogTag = "engine";
 
 }  // namespace eng

@@ -30,6 +30,10 @@ struct ParticleConfig {
     float start_size = 16.f, start_size_variance = 0.f;
     float finish_size = 16.f, finish_size_variance = 0.f;
     float emission_rate = 0.f;  // particles per second; lifespan-derived when 0
+    // Radius mode: particles circle the emitter while their radius goes from
+    // max_radius to min_radius over their life.
+    float max_radius = 0.f, max_radius_variance = 0.f, min_radius = 0.f;
+    float rotate_per_second = 0.f, rotate_per_second_variance = 0.f;
     std::string texture_file;
 };
 
@@ -41,7 +45,13 @@ struct Particle {
     float size = 0.f;
     float size_delta = 0.f;
     float life = 0.f;
+    // Radius mode only (radians, points).
+    float angle = 0.f, angle_speed = 0.f;
+    float radius = 0.f, radius_delta = 0.f;
 };
+
+// The largest emitter a file may ask for; larger counts are cut to this.
+constexpr int kMaxParticlesPerSystem = 10000;
 
 class ParticleSystem : public Node {
 public:

@@ -24,6 +24,9 @@ public:
     // A node that starts running starts the clock of the timers it scheduled
     // while it was not running.
     void node_started_running(Node* node, double now);
+    // A node that stops running holds its timers' clocks until it runs
+    // again, so it does not catch up on the time it spent out of the scene.
+    void node_stopped_running(Node* node, double now);
     // Fires every due timer of running nodes, in the order they were
     // scheduled; now is the director's game time after this frame's advance.
     void update(double now);
@@ -42,7 +45,10 @@ private:
         std::uint64_t fired;  // calls made since base (for repeating timers)
         double last_call;
         bool dead;
+        bool held;          // started once, then its node stopped running
+        double held_since;
     };
+    void fire_due(Timer& timer, double now);
     Timer* find(const Node* node, const std::string& key);
     const Timer* find(const Node* node, const std::string& key) const;
     std::vector<Timer> timers_;

@@ -39,7 +39,10 @@ public:
     // store is what the file holds.
     void drop_unflushed();
 
-    // Called on every set ("KEY", "VALUE" as text) and flush (empty key).
+    // on_set: after every accepted set, with the value as the file writes it
+    // ("true", "false" or the number). on_flush: after every flush that
+    // wrote the file. A key that is empty or holds whitespace is logged and
+    // ignored by set_*.
     std::function<void(const std::string& key, const std::string& value)> on_set;
     std::function<void()> on_flush;
     void reset();  // forgets the path and every value

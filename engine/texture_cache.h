@@ -51,12 +51,16 @@ public:
     static bool read_png_size(const std::string& path, Size* out);
     // Logs "missing asset: NAME" the first time a name is reported.
     void report_missing(const std::string& name);
+    // Logs "unreadable asset: NAME (WHY)" the first time a name is reported:
+    // the file exists but its content is not what it should be.
+    void report_unreadable(const std::string& name, const std::string& why);
     void reset();
 
 private:
     std::vector<std::string> paths_;
     std::map<std::string, Size> manifest_;
     std::vector<std::string> reported_;
+    std::vector<std::string> unreadable_;
 };
 
 class TextureCache {

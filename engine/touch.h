@@ -59,9 +59,12 @@ private:
         int touch_id;
         TouchListener* listener;
     };
+    void collect(Node* node, std::vector<TouchListener*>& out) const;
+    void drop_claims(int touch_id);
     std::vector<TouchListener*> listeners_;
     std::vector<Claim> claims_;
     std::vector<TouchListener*> order_;  // scratch, reused between touches
+    bool dispatching_ = false;
 };
 
 }  // namespace eng

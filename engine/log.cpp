@@ -1,0 +1,67 @@
+#include "log.h"
+
+#include <cstdarg>
+#include <cstdio>
+#include <utility>
+
+namespace eng {
+namespace {
+
+LogSink& sink() {
+    static LogSink s;
+    return s;
+}
+
+std::string vformat(const char* fmt, std::va_list args) {
+    if (!fmt) return std::string();
+    std::va_list copy;
+    va_copy(copy, args);
+    char small[256];
+    const int n = std::vsnprintf(small, sizeof small, fmt, copy);
+    va_end(copy);
+    if (n < 0) return std::string();
+    if (static_cast<std::size_t>(n) < sizeof small) return std::string(small, static_cast<std::size_t>(n));
+    std::string out(static_cast<std::size_t>(n) + 1, '\0');
+    std::vsnprintf(&out[0], out.size(), fmt, args);
+    out.resize(static_cast<std::size_t>(n));
+    return out;
+}
+
+void emit(const char* tag, const std::string& text) {
+    const std::string t = tag ? tag : "";
+    if (sink()) {
+        sink()(t, text);
+        return;
+    }
+    std::fprintf(stderr, "%s: %s\n", t.c_str(), text.c_str());
+}
+
+}  // namespace
+
+void set_log_sink(LogSink s) { sink() = std::move(s); }
+
+void log(const char* fmt, ...) {
+    std::va_list args;
+    va_start(args, fmt);
+    const std::string text = vformat(fmt, args);
+    va_end(args);
+    emit(kGameLogTag, text);
+}
+
+void log_tag(const char* tag, const char* fmt, ...) {
+    std::va_list args;
+    va_start(args, fmt);
+    const std::string text = vformat(fmt, args);
+    va_end(args);
+    emit(tag, text);
+}
+
+std::string format(const char* fmt, ...) {
+    std::va_list args;
+    va_start(args, fmt);
+    std::string text = vformat(fmt, args);
+    va_end(args);
+    return text;
+}
+
+}  // namespace eng

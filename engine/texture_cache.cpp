@@ -1,0 +1,171 @@
+#include "texture_cache.h"
+
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+
+#include "log.h"
+
+namespace eng {
+namespace {
+
+bool is_regular_file(const std::string& path) {
+    struct stat st;
+    return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+// Names come from game code and data files; none may reach outside the
+// asset folders.
+bool is_plain_name(const std::string& name) {
+    if (name.empty()) return false;
+    if (name.find_first_of(std::string("/\\\0", 3)) != std::string::npos) return false;
+    return name.find("..") == std::string::npos;
+}
+
+bool parse_dimension(const std::string& text, float* out) {
+    const char* begin = text.c_str();
+    char* end = nullptr;
+    const double v = std::strtod(begin, &end);
+    if (end == begin || *end != '\0' || !std::isfinite(v) || v <= 0.0 || v > 1e6) return false;
+    *out = static_cast<float>(v);
+    return true;
+}
+
+std::uint32_t big_endian32(const unsigned char* p) {
+    return (std::uint32_t(p[0]) << 24) | (std::uint32_t(p[1]) << 16) | (std::uint32_t(p[2]) << 8) |
+           std::uint32_t(p[3]);
+}
+
+}  // namespace
+
+Assets& Assets::instance() {
+    static Assets assets;
+    return assets;
+}
+
+void Assets::set_search_paths(const std::vector<std::string>& folders) { paths_ = folders; }
+
+bool Assets::load_manifest(const std::string& manifest_path) {
+    std::ifstream in(manifest_path);
+    if (!in) {
+        log_tag(kEngineLogTag, "asset manifest %s cannot be read", manifest_path.c_str());
+        return false;
+    }
+    std::string line;
+    int number = 0;
+    while (std::getline(in, line)) {
+        ++number;
+        std::string body = line.substr(0, line.find('#'));
+        std::istringstream fields(body);
+        std::string name, width, height, extra;
+        if (!(fields >> name)) continue;  // blank or comment only
+        Size size;
+        if (!(fields >> width >> height) || (fields >> extra) || !parse_dimension(width, &size.width) ||
+            !parse_dimension(height, &size.height)) {
+            log_tag(kEngineLogTag, "asset manifest %s:%d: bad line skipped: %s", manifest_path.c_str(),
+                    number, line.c_str());
+            continue;
+        }
+        manifest_[name] = size;
+    }
+    return true;
+}
+
+std::string Assets::find(const std::string& name) const {
+    if (!is_plain_name(name)) return std::string();
+    for (const std::string& folder : paths_) {
+        if (folder.empty()) continue;
+        std::string path = folder;
+        if (path.back() != '/') path += '/';
+        path += name;
+        if (is_regular_file(path)) return path;
+    }
+    return std::string();
+}
+
+bool Assets::manifest_size(const std::string& name, Size* out) const {
+    auto it = manifest_.find(name);
+    if (it == manifest_.end()) return false;
+    if (out) *out = it->second;
+    return true;
+}
+
+bool Assets::read_png_size(const std::string& path, Size* out) {
+    // Signature (8 bytes), then the first chunk, which must be IHDR:
+    // length (4), type (4), width (4), height (4), all big-endian.
+    static const unsigned char kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return false;
+    unsigned char header[24];
+    if (!in.read(reinterpret_cast<char*>(header), sizeof header)) return false;
+    if (!std::equal(kSignature, kSignature + 8, header)) return false;
+    if (big_endian32(header + 8) != 13 || !std::equal(header + 12, header + 16, "IHDR")) return false;
+    const std::uint32_t w = big_endian32(header + 16);
+    const std::uint32_t h = big_endian32(header + 20);
+    if (w == 0 || h == 0 || w > 0x7fffffffu || h > 0x7fffffffu) return false;
+    if (out) *out = Size(static_cast<float>(w), static_cast<float>(h));
+    return true;
+}
+
+void Assets::report_missing(const std::string& name) {
+    if (std::find(reported_.begin(), reported_.end(), name) != reported_.end()) return;
+    reported_.push_back(name);
+    log_tag(kEngineLogTag, "missing asset: %s", name.c_str());
+}
+
+void Assets::report_unreadable(const std::string& name, const std::string& why) {
+    if (std::find(unreadable_.begin(), unreadable_.end(), name) != unreadable_.end()) return;
+    unreadable_.push_back(name);
+    log_tag(kEngineLogTag, "unreadable asset: %s (%s)", name.c_str(), why.c_str());
+}
+
+void Assets::reset() {
+    paths_.clear();
+    manifest_.clear();
+    reported_.clear();
+    unreadable_.clear();
+}
+
+TextureCache& TextureCache::instance() {
+    static TextureCache cache;
+    return cache;
+}
+
+Texture* TextureCache::add_image(const std::string& file) {
+    auto it = textures_.find(file);
+    if (it != textures_.end()) return it->second;
+
+    Texture* texture = new Texture();
+    texture->file_ = file;
+    Assets& assets = Assets::instance();
+    texture->path_ = assets.find(file);
+    Size size;
+    if (!texture->path_.empty() && Assets::read_png_size(texture->path_, &size)) {
+        texture->source_ = Texture::Source::image_file;
+    } else if (assets.manifest_size(file, &size)) {
+        texture->source_ = Texture::Source::manifest;
+    } else {
+        texture->source_ = Texture::Source::stand_in;
+        size = Size(kStandInSide, kStandInSide);
+        if (texture->path_.empty())
+            assets.report_missing(file);
+        else
+            assets.report_unreadable(file, "not a PNG image");
+    }
+    texture->size_ = size;
+    // The cache owns the texture's first reference.
+    textures_[file] = texture;
+    return texture;
+}
+
+void TextureCache::clear() {
+    for (auto& entry : textures_) entry.second->release();
+    textures_.clear();
+}
+
+}  // namespace eng

@@ -1,0 +1,236 @@
+// Image sizes decide layout and hit boxes, so where a size comes from
+// (the image file, the manifest, or the stand-in) matters to every screen.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "engine/log.h"
+#include "engine/texture_cache.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::uint32_t crc32(const unsigned char* data, std::size_t n) {
+    std::uint32_t crc = 0xffffffffu;
+    for (std::size_t i = 0; i < n; ++i) {
+        crc ^= data[i];
+        for (int k = 0; k < 8; ++k) crc = (crc >> 1) ^ (0xedb88320u & (0u - (crc & 1u)));
+    }
+    return ~crc;
+}
+
+void put32(std::vector<unsigned char>* out, std::uint32_t v) {
+    for (int shift = 24; shift >= 0; shift -= 8) out->push_back(static_cast<unsigned char>(v >> shift));
+}
+
+// The start of a real PNG: signature and a complete IHDR chunk.
+std::vector<unsigned char> png_header(std::uint32_t width, std::uint32_t height) {
+    std::vector<unsigned char> bytes = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+    put32(&bytes, 13);
+    const std::size_t chunk = bytes.size();
+    for (char c : std::string("IHDR")) bytes.push_back(static_cast<unsigned char>(c));
+    put32(&bytes, width);
+    put32(&bytes, height);
+    for (unsigned char b : {8, 6, 0, 0, 0}) bytes.push_back(b);  // 8-bit RGBA
+    put32(&bytes, crc32(bytes.data() + chunk, bytes.size() - chunk));
+    return bytes;
+}
+
+void write_bytes(const fs::path& path, const std::vector<unsigned char>& bytes) {
+    std::ofstream out(path, std::ios::binary);
+    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+}
+
+void write_text(const fs::path& path, const std::string& text) {
+    std::ofstream out(path, std::ios::binary);
+    out << text;
+}
+
+class ServicesAssets : public ::testing::Test {
+protected:
+    void SetUp() override {
+        char pattern[] = "/tmp/defuse-assets-XXXXXX";
+        ASSERT_NE(mkdtemp(pattern), nullptr);
+        root_ = pattern;
+        first_ = root_ / "first";
+        second_ = root_ / "second";
+        fs::create_directories(first_);
+        fs::create_directories(second_);
+        eng::TextureCache::instance().clear();
+        assets().reset();
+        assets().set_search_paths({first_.string(), second_.string()});
+        eng::set_log_sink([this](const std::string& tag, const std::string& text) {
+            lines_.push_back(tag + ": " + text);
+        });
+    }
+    void TearDown() override {
+        eng::TextureCache::instance().clear();
+        assets().reset();
+        eng::set_log_sink(nullptr);
+        std::error_code ec;
+        fs::remove_all(root_, ec);
+    }
+    static eng::Assets& assets() { return eng::Assets::instance(); }
+    int count_logged(const std::string& part) const {
+        int n = 0;
+        for (const auto& line : lines_) n += line.find(part) != std::string::npos;
+        return n;
+    }
+
+    fs::path root_, first_, second_;
+    std::vector<std::string> lines_;
+};
+
+TEST_F(ServicesAssets, ReadsThePngHeader) {
+    struct Case {
+        const char* label;
+        std::vector<unsigned char> bytes;
+        bool ok;
+        float width, height;
+    };
+    std::vector<unsigned char> truncated = png_header(10, 10);
+    truncated.resize(20);
+    std::vector<unsigned char> other_chunk = png_header(10, 10);
+    other_chunk[12] = 'I';
+    other_chunk[13] = 'D';
+    other_chunk[14] = 'A';
+    other_chunk[15] = 'T';
+    std::vector<unsigned char> bad_signature = png_header(10, 10);
+    bad_signature[1] = 'J';
+    const std::vector<Case> cases = {
+        {"landscape", png_header(1024, 768), true, 1024, 768},
+        {"tiny", png_header(1, 3), true, 1, 3},
+        {"wide", png_header(70000, 2), true, 70000, 2},
+        {"zero width", png_header(0, 5), false, 0, 0},
+        {"top bit width", png_header(0x80000000u, 5), false, 0, 0},
+        {"truncated", truncated, false, 0, 0},
+        {"first chunk not IHDR", other_chunk, false, 0, 0},
+        {"bad signature", bad_signature, false, 0, 0},
+        {"text", {'h', 'e', 'l', 'l', 'o'}, false, 0, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        const fs::path file = root_ / "probe.png";
+        write_bytes(file, c.bytes);
+        eng::Size size(-1, -1);
+        EXPECT_EQ(eng::Assets::read_png_size(file.string(), &size), c.ok);
+        if (c.ok) {
+            EXPECT_EQ(size, eng::Size(c.width, c.height));
+        }
+    }
+    EXPECT_FALSE(eng::Assets::read_png_size((root_ / "absent.png").string(), nullptr));
+}
+
+TEST_F(ServicesAssets, ImageFileWinsOverManifestWhichWinsOverStandIn) {
+    write_bytes(first_ / "bomb.png", png_header(120, 90));
+    write_text(root_ / "manifest.txt", "bomb.png 10 10\npanel.png 300 200\n");
+    ASSERT_TRUE(assets().load_manifest((root_ / "manifest.txt").string()));
+    auto& cache = eng::TextureCache::instance();
+
+    eng::Texture* bomb = cache.add_image("bomb.png");
+    EXPECT_EQ(bomb->size(), eng::Size(120, 90));
+    EXPECT_EQ(bomb->source(), eng::Texture::Source::image_file);
+    EXPECT_EQ(bomb->path(), (first_ / "bomb.png").string());
+
+    eng::Texture* panel = cache.add_image("panel.png");
+    EXPECT_EQ(panel->size(), eng::Size(300, 200));
+    EXPECT_EQ(panel->source(), eng::Texture::Source::manifest);
+    EXPECT_TRUE(panel->path().empty());
+
+    eng::Texture* unknown = cache.add_image("unknown.png");
+    ASSERT_NE(unknown, nullptr);
+    EXPECT_EQ(unknown->size(), eng::Size(eng::kStandInSide, eng::kStandInSide));
+    EXPECT_EQ(unknown->source(), eng::Texture::Source::stand_in);
+    EXPECT_EQ(unknown->file(), "unknown.png");
+    EXPECT_EQ(lines_, std::vector<std::string>{"engine: missing asset: unknown.png"});
+
+    // The cache hands out one texture per name, and a name is logged once.
+    EXPECT_EQ(cache.add_image("unknown.png"), unknown);
+    EXPECT_EQ(cache.add_image("bomb.png"), bomb);
+    cache.clear();
+    cache.add_image("unknown.png");
+    EXPECT_EQ(count_logged("missing asset: unknown.png"), 1);
+}
+
+TEST_F(ServicesAssets, AFileThatIsNotAPngFallsBackAndIsLogged) {
+    write_text(first_ / "photo.png", "JFIF pretending");
+    write_text(first_ / "listed.png", "not a png either");
+    write_text(root_ / "manifest.txt", "listed.png 64 48\n");
+    ASSERT_TRUE(assets().load_manifest((root_ / "manifest.txt").string()));
+    auto& cache = eng::TextureCache::instance();
+    EXPECT_EQ(cache.add_image("listed.png")->size(), eng::Size(64, 48));
+    EXPECT_TRUE(lines_.empty());
+    eng::Texture* photo = cache.add_image("photo.png");
+    EXPECT_EQ(photo->source(), eng::Texture::Source::stand_in);
+    EXPECT_EQ(count_logged("unreadable asset: photo.png"), 1);
+    EXPECT_EQ(count_logged("missing asset"), 0);
+}
+
+TEST_F(ServicesAssets, SearchPathsAreTriedInOrder) {
+    write_bytes(second_ / "shared.png", png_header(2, 2));
+    write_bytes(second_ / "only_second.png", png_header(5, 6));
+    EXPECT_EQ(assets().find("shared.png"), (second_ / "shared.png").string());
+    write_bytes(first_ / "shared.png", png_header(1, 1));
+    EXPECT_EQ(assets().find("shared.png"), (first_ / "shared.png").string());
+    EXPECT_EQ(eng::TextureCache::instance().add_image("only_second.png")->size(), eng::Size(5, 6));
+    fs::create_directories(first_ / "folder.png");  // a folder is not a file
+    EXPECT_TRUE(assets().find("folder.png").empty());
+}
+
+TEST_F(ServicesAssets, NamesThatCouldEscapeTheFoldersAreRefused) {
+    // Each of these exists on disk, just not plainly inside a search folder.
+    write_bytes(root_ / "secret.png", png_header(7, 7));
+    fs::create_directories(first_ / "sub");
+    write_bytes(first_ / "sub" / "inner.png", png_header(7, 7));
+    write_bytes(first_ / "a..b.png", png_header(7, 7));
+    write_bytes(first_ / "plain.png", png_header(7, 7));
+    const std::string absolute = (root_ / "secret.png").string();
+    const std::vector<std::string> names = {
+        "../secret.png", "sub/inner.png", "..\\secret.png", "..", "a..b.png", absolute, "",
+        std::string("plain.png\0x", 11),  // would open "plain.png"
+    };
+    for (const auto& name : names) {
+        SCOPED_TRACE(name);
+        EXPECT_TRUE(assets().find(name).empty());
+        EXPECT_EQ(eng::TextureCache::instance().add_image(name)->source(), eng::Texture::Source::stand_in);
+    }
+}
+
+TEST_F(ServicesAssets, ManifestSkipsBadLinesAndComments) {
+    write_text(root_ / "manifest.txt",
+               "# images of the title screen\n"
+               "\n"
+               "   \n"
+               "title.png 1024 768   # full screen\n"
+               "button.png\t120\t60\n"
+               "no_height.png 40\n"
+               "words.png wide tall\n"
+               "negative.png -4 10\n"
+               "zero.png 0 10\n"
+               "extra.png 1 2 3\n"
+               "title.png 1024 768\n");
+    ASSERT_TRUE(assets().load_manifest((root_ / "manifest.txt").string()));
+    eng::Size size;
+    ASSERT_TRUE(assets().manifest_size("title.png", &size));
+    EXPECT_EQ(size, eng::Size(1024, 768));
+    ASSERT_TRUE(assets().manifest_size("button.png", &size));
+    EXPECT_EQ(size, eng::Size(120, 60));
+    for (const char* bad : {"no_height.png", "words.png", "negative.png", "zero.png", "extra.png"}) {
+        EXPECT_FALSE(assets().manifest_size(bad, nullptr)) << bad;
+        EXPECT_EQ(count_logged(bad), 1) << bad;
+    }
+    EXPECT_EQ(lines_.size(), 5u);
+
+    EXPECT_FALSE(assets().load_manifest((root_ / "no_such_manifest.txt").string()));
+    EXPECT_EQ(lines_.size(), 6u);
+    assets().clear_manifest();
+    EXPECT_FALSE(assets().manifest_size("title.png", nullptr));
+}
+
+}  // namespace

@@ -1,0 +1,18 @@
+# The engine's own rules; one executable for the core and the services.
+add_executable(engine_tests
+  ${CMAKE_CURRENT_SOURCE_DIR}/engine/core_actions_test.cpp
+  ${CMAKE_CURRENT_SOURCE_DIR}/engine/core_alloc_test.cpp
+  ${CMAKE_CURRENT_SOURCE_DIR}/engine/core_director_test.cpp
+  ${CMAKE_CURRENT_SOURCE_DIR}/engine/core_geometry_test.cpp
+  ${CMAKE_CURRENT_SOURCE_DIR}/engine/core_menu_test.cpp
+  ${CMAKE_CURRENT_SOURCE_DIR}/engine/core_node_test.cpp
+  ${CMAKE_CURRENT_SOURCE_DIR}/engine/core_scheduler_test.cpp
+  ${CMAKE_CURRENT_SOURCE_DIR}/engine/core_touch_test.cpp
+  ${CMAKE_CURRENT_SOURCE_DIR}/engine/services_assets_test.cpp
+  ${CMAKE_CURRENT_SOURCE_DIR}/engine/services_misc_test.cpp
+  ${CMAKE_CURRENT_SOURCE_DIR}/engine/services_particles_test.cpp
+  ${CMAKE_CURRENT_SOURCE_DIR}/engine/services_store_test.cpp
+)
+target_link_libraries(engine_tests PRIVATE engine GTest::gtest_main)
+target_compile_definitions(engine_tests PRIVATE DEFUSE_ASSETS_DIR="${DEFUSE_ASSETS_DIR}")
+gtest_discover_tests(engine_tests DISCOVERY_TIMEOUT 60)
