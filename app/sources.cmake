@@ -1,1 +1,3 @@
-set(APP_SOURCES)
+set(APP_SOURCES
+  app/game_app.cpp
+)

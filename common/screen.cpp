@@ -1,5 +1,7 @@
 #include "common/screen.h"
 
+#include <utility>
+
 eng::Vec2 ScreenLayer::design_point(float x, float y) const {
     return eng::Vec2(x * designScaleX, y * designScaleY);
 }
@@ -15,6 +17,34 @@ void ScreenLayer::scale_by_design(eng::Node* node) const { node->set_scale(desig
 
 void ScreenLayer::scale_by_design(eng::Node* node, float factor) const {
     node->set_scale(factor * designScaleX, factor * designScaleY);
+}
+
+eng::Vec2 ScreenLayer::window_centre() const {
+    return eng::Vec2(windowSize.width / 2.f, windowSize.height / 2.f);
+}
+
+void ScreenLayer::log_window_size() const {
+    eng::log("Width=%f", windowSize.width);
+    eng::log("Height=%f", windowSize.height);
+}
+
+eng::Sprite* ScreenLayer::add_scaled_sprite(const std::string& file, const eng::Vec2& position) {
+    eng::Sprite* sprite = eng::Sprite::create(file);
+    scale_by_design(sprite);
+    sprite->set_position(position);
+    add_child(sprite);
+    return sprite;
+}
+
+eng::Menu* ScreenLayer::add_image_menu(const std::string& file, const eng::Vec2& position,
+                                       eng::MenuItemImage::Callback callback, eng::MenuItemImage** item) {
+    eng::MenuItemImage* made = eng::MenuItemImage::create(file, file, std::move(callback));
+    scale_by_design(made);
+    eng::Menu* menu = eng::Menu::create_with_item(made);
+    menu->set_position(position);
+    add_child(menu);
+    if (item) *item = made;
+    return menu;
 }
 
 void ScreenLayer::listen_for_touches() {

@@ -26,6 +26,19 @@ public:
     void scale_by_design(eng::Node* node) const;
     // Scales a node by (f * designScaleX, f * designScaleY).
     void scale_by_design(eng::Node* node, float factor) const;
+    // The centre of windowSize.
+    eng::Vec2 window_centre() const;
+    // Writes "Width=%f" and "Height=%f" with windowSize.
+    void log_window_size() const;
+
+    // A sprite from file, scaled by the design scales, placed at a point in
+    // window units and added to this screen.
+    eng::Sprite* add_scaled_sprite(const std::string& file, const eng::Vec2& position);
+    // A one-item image menu (the same image when pressed), its item scaled by
+    // the design scales, the menu itself unscaled at position, added to this
+    // screen. *item receives the item when item is not null.
+    eng::Menu* add_image_menu(const std::string& file, const eng::Vec2& position,
+                              eng::MenuItemImage::Callback callback, eng::MenuItemImage** item = nullptr);
 
     // One-by-one listener on this layer, not swallowing, bound to the three
     // callbacks below.

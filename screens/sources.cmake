@@ -1,1 +1,5 @@
-set(SCREENS_SOURCES)
+set(SCREENS_SOURCES
+  screens/home_screen.cpp
+  screens/level_screen.cpp
+  screens/loading_screen.cpp
+)

@@ -1,1 +1,13 @@
-# defuse-headless: added with the headless runner
+# What every host shares (options and engine set-up, game start-up, the
+# script language, the event log and node dumps), then the headless runner.
+add_library(host_support STATIC
+  hosts/headless/event_log.cpp
+  hosts/headless/game_start.cpp
+  hosts/headless/options.cpp
+  hosts/headless/runner.cpp
+  hosts/headless/script.cpp
+)
+target_link_libraries(host_support PUBLIC game)
+
+add_executable(defuse-headless hosts/headless/main.cpp)
+target_link_libraries(defuse-headless PRIVATE host_support)

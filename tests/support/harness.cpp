@@ -25,6 +25,11 @@ void GameHarness::SetUp() {
     eng::RandomSource::instance().seed(1);
     eng::set_log_sink([this](const std::string&, const std::string& text) { log_lines_.push_back(text); });
     eng::Director::instance().set_window_size(eng::Size(1024.f, 768.f));
+    eng::Director::instance().on_scene_started = [this](eng::Scene* scene, float fade) {
+        std::string name;
+        if (scene && !scene->children().empty()) name = scene->children().front()->name();
+        scene_starts_.push_back({name, fade, eng::Director::instance().time()});
+    };
 }
 
 void GameHarness::TearDown() {
@@ -192,6 +197,11 @@ const std::vector<eng::AdCall>& GameHarness::ad_calls() const {
     const auto& all = eng::Ads::instance().calls();
     ad_view_.assign(all.begin() + static_cast<std::ptrdiff_t>(std::min(ad_mark_, all.size())), all.end());
     return ad_view_;
+}
+
+std::string GameHarness::running_screen_name() const {
+    eng::Node* node = screen();
+    return node ? node->name() : std::string();
 }
 
 bool GameHarness::logged(const std::string& text) const {

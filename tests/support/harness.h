@@ -67,10 +67,23 @@ protected:
     bool logged(const std::string& text) const;
     void clear_records();
 
+    // Every scene that started running since SetUp: the class name of its
+    // screen ("" without one), the fade it came in behind (0 for none) and
+    // the game time.
+    struct SceneStart {
+        std::string name;
+        float fade;
+        double time;
+    };
+    const std::vector<SceneStart>& scene_starts() const { return scene_starts_; }
+    // The class name of the running screen, "" when none runs.
+    std::string running_screen_name() const;
+
 private:
     std::string temp_dir_;
     std::string store_path_;
     std::vector<std::string> log_lines_;
+    std::vector<SceneStart> scene_starts_;
     std::size_t audio_mark_ = 0;
     std::size_t ad_mark_ = 0;
     mutable std::vector<eng::AudioCall> audio_view_;

@@ -1,0 +1,128 @@
+#include "hosts/headless/event_log.h"
+
+#include <cstdio>
+
+#include "engine/engine.h"
+
+namespace {
+
+std::ostream* g_out = nullptr;
+
+void emit(const std::string& text) {
+    if (g_out) *g_out << event_time() << ' ' << text << '\n';
+}
+
+std::string scene_class(const eng::Scene* scene) {
+    if (!scene || scene->children().empty()) return "-";
+    const std::string& name = scene->children().front()->name();
+    return name.empty() ? "-" : name;
+}
+
+void on_audio(const eng::AudioCall& call) {
+    using K = eng::AudioCall::Kind;
+    switch (call.kind) {
+        case K::effect_play: emit("sound " + call.file); break;
+        case K::effects_stop_all: emit("sound stop-all"); break;
+        case K::music_play: emit("music play " + call.file + (call.loop ? " loop" : " once")); break;
+        case K::music_pause: emit("music pause"); break;
+        case K::music_resume: emit("music resume"); break;
+        case K::music_volume: emit("music volume " + event_number(call.volume)); break;
+    }
+}
+
+void on_ad(const eng::AdCall& call) {
+    using K = eng::AdCall::Kind;
+    switch (call.kind) {
+        case K::banner_show: emit("ad banner-show " + std::to_string(call.argument)); break;
+        case K::banner_hide: emit("ad banner-hide " + std::to_string(call.argument)); break;
+        case K::full_screen: emit("ad full-screen"); break;
+    }
+}
+
+std::string quoted(const std::string& text) {
+    std::string out = "\"";
+    for (char c : text) {
+        if (c == '"' || c == '\\') {
+            out += '\\';
+            out += c;
+        } else if (c == '\n') {
+            out += "\\n";
+        } else {
+            out += c;
+        }
+    }
+    return out + "\"";
+}
+
+std::string fixed(double value, int decimals) {
+    char buffer[64];
+    std::snprintf(buffer, sizeof buffer, "%.*f", decimals, value);
+    return buffer;
+}
+
+std::string what_node_shows(const eng::Node* node) {
+    if (auto* label = dynamic_cast<const eng::Label*>(node)) return quoted(label->string());
+    if (auto* sprite = dynamic_cast<const eng::Sprite*>(node)) return quoted(sprite->image_file());
+    if (auto* item = dynamic_cast<const eng::MenuItemImage*>(node)) return quoted(item->image_file());
+    if (auto* bar = dynamic_cast<const eng::ProgressTimer*>(node)) {
+        if (bar->sprite()) return quoted(bar->sprite()->image_file());
+    }
+    if (auto* particles = dynamic_cast<const eng::ParticleSystem*>(node)) return quoted(particles->file());
+    if (!node->name().empty()) return quoted(node->name());
+    return "-";
+}
+
+void dump_node(std::ostream& out, const eng::Node* node, int depth) {
+    const eng::Vec2 at = node->parent() ? node->parent()->convert_to_world_space(node->position()) : node->position();
+    out << event_time() << " dump " << std::string(static_cast<std::size_t>(depth) * 2, ' ') << node->kind() << ' '
+        << what_node_shows(node) << " at " << fixed(at.x, 1) << ',' << fixed(at.y, 1) << " scale "
+        << fixed(node->scale_x(), 3) << ',' << fixed(node->scale_y(), 3) << " rotation " << fixed(node->rotation(), 1)
+        << " z " << node->local_z() << " opacity " << static_cast<int>(node->opacity()) << ' '
+        << (node->visible() ? "visible" : "hidden") << " tag " << node->tag() << '\n';
+    for (const eng::Node* child : node->children()) dump_node(out, child, depth + 1);
+}
+
+}  // namespace
+
+std::string event_time() { return fixed(eng::Director::instance().time(), 3); }
+
+std::string event_number(double value) {
+    char buffer[64];
+    std::snprintf(buffer, sizeof buffer, "%g", value);
+    std::string text = buffer;
+    if (text.find_first_of(".en") == std::string::npos) text += ".0";
+    return text;
+}
+
+void install_event_log(std::ostream& out) {
+    g_out = &out;
+    eng::set_log_sink([](const std::string&, const std::string& text) { emit("log " + text); });
+    eng::Director::instance().on_scene_started = [](eng::Scene* scene, float fade) {
+        std::string line = "scene " + scene_class(scene);
+        if (fade > 0.f) line += " fade " + event_number(fade);
+        emit(line);
+    };
+    eng::AudioEngine::instance().on_call = on_audio;
+    eng::Ads::instance().on_call = on_ad;
+    eng::SettingsStore& store = eng::SettingsStore::instance();
+    store.on_set = [](const std::string& key, const std::string& value) { emit("store set " + key + " " + value); };
+    store.on_flush = [] { emit("store flush"); };
+}
+
+void remove_event_log() {
+    eng::set_log_sink(nullptr);
+    eng::Director::instance().on_scene_started = nullptr;
+    eng::AudioEngine::instance().on_call = nullptr;
+    eng::Ads::instance().on_call = nullptr;
+    eng::SettingsStore::instance().on_set = nullptr;
+    eng::SettingsStore::instance().on_flush = nullptr;
+    g_out = nullptr;
+}
+
+void dump_tree(std::ostream& out, const eng::Node* root) {
+    if (!root) {
+        out << event_time() << " dump -\n";
+        return;
+    }
+    dump_node(out, root, 0);
+}

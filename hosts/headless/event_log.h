@@ -1,0 +1,30 @@
+#pragma once
+// Prints what the game does, one event a line, each starting with the game
+// time in seconds with three decimals:
+//   T log TEXT | T sound FILE | T sound stop-all | T music play FILE loop|once
+//   T music pause|resume | T music volume V | T ad banner-show N
+//   T ad banner-hide N | T ad full-screen | T store set KEY VALUE
+//   T store flush | T scene CLASS [fade D]
+// and, on request, the running scene's node tree (T dump ...).
+#include <ostream>
+#include <string>
+
+namespace eng {
+class Node;
+}
+
+// Hooks the director, audio engine, ads, settings store and log sink.
+void install_event_log(std::ostream& out);
+// Unhooks them all again.
+void remove_event_log();
+
+// "12.345": game time now.
+std::string event_time();
+// A number as its shortest text with at least one decimal: "1.0", "0.25".
+std::string event_number(double value);
+
+// One node a line, indented two spaces a level:
+//   T dump KIND "IMAGE|TEXT|NAME"|- at X,Y scale SX,SY rotation R z Z
+//          opacity O visible|hidden tag TAG
+// where X,Y is the node's position in drawing coordinates.
+void dump_tree(std::ostream& out, const eng::Node* root);

@@ -1,0 +1,32 @@
+#pragma once
+// Command-line options shared by the game's hosts, and how they set up the
+// engine before the game starts.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "engine/geometry.h"
+
+struct HostOptions {
+    bool seed_given = false;
+    std::uint64_t seed = 0;
+    std::vector<std::uint32_t> random;  // drawn first, in order
+    eng::Size window{1024.f, 768.f};
+    std::string store;   // empty: the settings store's default location
+    std::string assets;  // empty: the project's asset folder only
+    bool script_given = false;
+    std::string script;  // "-": standard input
+    bool help = false;
+};
+
+// Accepts "--name value" and "--name=value". False with a message on an
+// unknown option, a missing value or a value out of range.
+bool parse_host_options(const std::vector<std::string>& args, HostOptions* out, std::string* error);
+
+// The options' usage text for a program name.
+std::string host_options_usage(const std::string& program);
+
+// Window size, asset folders (the chosen one first, then the project's) with
+// the project's manifest, settings file, and random source (seed, then the
+// scripted values).
+void configure_engine(const HostOptions& options);

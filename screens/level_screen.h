@@ -1,0 +1,59 @@
+#pragma once
+// The level map: ten level buttons (those not yet unlocked dimmed and
+// ignored), a home button back to the title, and, when reached through the
+// title's play button, the intro overlay whose texts a timer brings in and out.
+#include <cstdint>
+
+#include "common/screen.h"
+
+class Level_Screen : public ScreenLayer {
+public:
+    static eng::Scene* scene();
+    static Level_Screen* create();
+    bool build();
+
+    // Intro timer, every 2.0 s: one step further.
+    void Intro_Text_Action(float elapsed);
+    // Runs step introStep (1 to 9); at 10 stops the timer.
+    void Intro_Text_Action1(float value);
+    void load_intro_text1();
+    void load_intro_text2(float elapsed);  // also the one-shot 0.5 s after step 1
+    void load_intro_text3();
+    void load_intro_text4();
+    void load_intro_text5();
+    void load_intro_text6();
+    void load_intro_text7();
+    void load_intro_text8();
+    void load_intro_text9();
+    // Callback of the three intro items; only the skip item acts.
+    void Intro_menu_action(eng::Node* sender);
+
+    // Opacity of an unlocked level button; locked ones are dimmed.
+    static constexpr std::uint8_t kUnlocked = 255;
+    static constexpr std::uint8_t kLocked = 100;
+    static constexpr int kSkipTag = 100001;
+
+    std::int32_t introStep = 0;
+    eng::Sprite* background = nullptr;
+    eng::Sprite* levelButtons[10] = {};
+    eng::Sprite* homeButton = nullptr;
+    eng::Sprite* introTexts[4] = {};
+    eng::MenuItemImage* introBackItem = nullptr;
+    eng::Menu* introBackMenu = nullptr;
+    eng::MenuItemImage* introPanelItem = nullptr;
+    eng::Menu* introPanelMenu = nullptr;
+    eng::MenuItemImage* introSkipItem = nullptr;
+    eng::Menu* introSkipMenu = nullptr;
+
+protected:
+    void touch_pressed() override;
+
+private:
+    void open_level(int number);
+    void build_intro();
+    void run_intro_step(int step);
+    void intro_exit();
+};
+
+// How many levels, from level 1 on, the map unlocks for a Level_Selection.
+int unlocked_level_count(std::int32_t level_selection);

@@ -1,0 +1,190 @@
+// Start-up and life cycle of the application object, as the engine drives it.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/game_app.h"
+#include "common/game_state.h"
+#include "tests/support/harness.h"
+
+namespace {
+
+class GameAppTest : public GameHarness {
+protected:
+    void SetUp() override {
+        GameHarness::SetUp();
+        app_ = std::make_unique<GameApp>();
+    }
+    void TearDown() override {
+        app_.reset();
+        GameHarness::TearDown();
+    }
+
+    // Records every store write and flush, with the screen running then.
+    void record_store() {
+        eng::SettingsStore& store = eng::SettingsStore::instance();
+        store.on_set = [this](const std::string& key, const std::string& value) {
+            store_events_.push_back("set " + key + " " + value);
+            screens_at_write_.push_back(running_screen_name());
+        };
+        store.on_flush = [this] { store_events_.push_back("flush"); };
+    }
+
+    void save_store(bool flag, bool with_progress, int level, int current) {
+        eng::SettingsStore& store = eng::SettingsStore::instance();
+        store.set_bool(kKeyRunMoreThanOnce, flag);
+        if (with_progress) {
+            store.set_int(kKeyLevel, level);
+            store.set_int(kKeyCurrentLevel, current);
+        }
+        ASSERT_TRUE(store.flush());
+        store.open(store_path());
+    }
+
+    void start() {
+        app_->view_attributes();
+        ASSERT_TRUE(app_->app_started());
+    }
+
+    std::unique_ptr<GameApp> app_;
+    std::vector<std::string> store_events_;
+    std::vector<std::string> screens_at_write_;
+};
+
+TEST_F(GameAppTest, AsksForEightBitColourDepth24AndStencil8) {
+    app_->view_attributes();
+    const eng::ViewAttributes& a = eng::GLView::view_attributes();
+    EXPECT_EQ(a.red, 8);
+    EXPECT_EQ(a.green, 8);
+    EXPECT_EQ(a.blue, 8);
+    EXPECT_EQ(a.alpha, 8);
+    EXPECT_EQ(a.depth, 24);
+    EXPECT_EQ(a.stencil, 8);
+}
+
+TEST_F(GameAppTest, StartConfiguresTheEngineAndRunsTheLoadingScreenFirst) {
+    start();
+    eng::Director& director = eng::Director::instance();
+    ASSERT_NE(director.view(), nullptr);
+    EXPECT_EQ(director.view()->title(), "My Game");
+    EXPECT_FALSE(director.display_stats());
+    EXPECT_DOUBLE_EQ(director.animation_interval(), 1.0 / 60.0);
+    EXPECT_EQ(running_screen_name(), "LoadingScreen");
+    ASSERT_EQ(scene_starts().size(), 1u);
+    EXPECT_EQ(scene_starts()[0].fade, 0.f);
+
+    // The music starts looping whatever the sound switch says.
+    bool music = false;
+    for (const eng::AudioCall& call : audio_calls()) {
+        if (call.kind == eng::AudioCall::Kind::music_play) {
+            EXPECT_EQ(call.file, "BG.mp3");
+            EXPECT_TRUE(call.loop);
+            music = true;
+        }
+    }
+    EXPECT_TRUE(music);
+}
+
+TEST_F(GameAppTest, KeepsAViewTheHostAlreadySet) {
+    eng::Director::instance().set_view(eng::GLView::create("host view"));
+    start();
+    EXPECT_EQ(eng::Director::instance().view()->title(), "host view");
+}
+
+TEST_F(GameAppTest, FirstRunWritesTheDefaultsWithOneFlushAfterAllThree) {
+    record_store();
+    start();
+    const std::vector<std::string> expected = {"set isRunMoreThanOnce true", "set Get_Level 0",
+                                               "set Get_Current_Level 1", "flush"};
+    EXPECT_EQ(store_events_, expected);
+    // The loading screen is up before the store is touched.
+    for (const std::string& screen : screens_at_write_) EXPECT_EQ(screen, "LoadingScreen");
+    EXPECT_EQ(Level_Selection, 0);
+    EXPECT_EQ(Current_Level_Int, 1);
+    EXPECT_TRUE(logged("Get_Level============================================0"));
+    EXPECT_TRUE(logged("Current_Level_Int========================================1"));
+}
+
+TEST_F(GameAppTest, FirstRunDefaultsSurviveAProcessThatEndsRightAfterStart) {
+    start();
+    // Whatever was not flushed is lost; the next process reads the file.
+    eng::SettingsStore& store = eng::SettingsStore::instance();
+    store.drop_unflushed();
+    EXPECT_TRUE(store.get_bool(kKeyRunMoreThanOnce));
+    ASSERT_TRUE(store.has_key(kKeyLevel));
+    ASSERT_TRUE(store.has_key(kKeyCurrentLevel));
+    EXPECT_EQ(store.get_int(kKeyLevel), 0);
+    EXPECT_EQ(store.get_int(kKeyCurrentLevel), 1);
+}
+
+TEST_F(GameAppTest, LaterRunLoadsSavedProgressAndWritesNothing) {
+    save_store(true, true, 3, 4);
+    record_store();
+    start();
+    EXPECT_TRUE(store_events_.empty());
+    EXPECT_EQ(Level_Selection, 3);
+    EXPECT_EQ(Current_Level_Int, 4);
+    EXPECT_TRUE(logged("Get_Level============================================3"));
+    EXPECT_TRUE(logged("Current_Level_Int========================================4"));
+}
+
+TEST_F(GameAppTest, StoreWithTheFlagButNoProgressLoadsZeroAndWritesNothing) {
+    save_store(true, false, 0, 0);
+    record_store();
+    start();
+    EXPECT_TRUE(store_events_.empty());
+    EXPECT_EQ(Level_Selection, 0);
+    EXPECT_EQ(Current_Level_Int, 0);
+}
+
+TEST_F(GameAppTest, StoreThatLostTheFlagIsSetUpAgain) {
+    save_store(false, true, 5, 6);
+    record_store();
+    start();
+    ASSERT_EQ(store_events_.size(), 4u);
+    EXPECT_EQ(Level_Selection, 0);
+    EXPECT_EQ(Current_Level_Int, 1);
+}
+
+TEST_F(GameAppTest, BackgroundPausesGameAndMusicAndForegroundResumesBoth) {
+    start();
+    step_seconds(2.05);  // 20 ticks of the bar
+    eng::Label* label = find_label("19 %");
+    ASSERT_NE(label, nullptr);
+    clear_records();
+
+    app_->app_to_background();
+    EXPECT_TRUE(eng::Director::instance().paused());
+    ASSERT_EQ(audio_calls().size(), 1u);
+    EXPECT_EQ(audio_calls()[0].kind, eng::AudioCall::Kind::music_pause);
+    const double paused_at = now();
+    step_seconds(5.0);
+    EXPECT_EQ(now(), paused_at);
+    EXPECT_EQ(label->string(), "19 %");
+
+    app_->app_to_foreground();
+    EXPECT_FALSE(eng::Director::instance().paused());
+    ASSERT_EQ(audio_calls().size(), 2u);
+    EXPECT_EQ(audio_calls()[1].kind, eng::AudioCall::Kind::music_resume);
+    step_seconds(1.0);
+    EXPECT_EQ(label->string(), "29 %");
+    // Sound effects are left alone both ways.
+    for (const eng::AudioCall& call : audio_calls()) {
+        EXPECT_NE(call.kind, eng::AudioCall::Kind::effects_stop_all);
+    }
+}
+
+TEST_F(GameAppTest, FailedLoadingScreenStillPreparesProgressAndMusic) {
+    eng::Layer::fail_next_inits(1);
+    record_store();
+    start();
+    EXPECT_EQ(running_scene(), nullptr);
+    EXPECT_TRUE(logged("could not create LoadingScreen; keeping the running screen"));
+    EXPECT_EQ(store_events_.size(), 4u);
+    EXPECT_EQ(Current_Level_Int, 1);
+    step_seconds(1.0);  // nothing to run, nothing breaks
+}
+
+}  // namespace

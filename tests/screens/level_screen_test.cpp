@@ -1,0 +1,348 @@
+// The level map as the player sees it: locks from the saved progress, the
+// home button, the level buttons, and the intro after the title's play.
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <string>
+#include <vector>
+
+#include "common/game_state.h"
+#include "screens/level_screen.h"
+#include "tests/support/harness.h"
+
+namespace {
+
+const eng::Vec2 kLevelPoints[10] = {{756.f, 284.f}, {618.f, 351.f}, {437.f, 445.f}, {618.f, 530.f},
+                                        {330.f, 530.f}, {144.f, 545.f}, {42.f, 444.f},  {186.f, 296.f},
+                                        {299.f, 170.f}, {82.f, 62.f}};
+const eng::Vec2 kHome{942.f, 599.f};
+const eng::Vec2 kSkip{736.f, 293.f};
+// The search stages that exist so far; the map keeps itself for the rest.
+const char* const kStageNames[10] = {"View_1", "View2", nullptr, nullptr, nullptr,
+                                     nullptr,  nullptr, nullptr, nullptr, nullptr};
+
+class LevelScreenTest : public GameHarness {
+protected:
+    Level_Screen* build(bool from_play = false) {
+        play_touch = from_play ? 1 : 0;
+        run_scene(Level_Screen::scene());
+        auto* map = dynamic_cast<Level_Screen*>(screen());
+        EXPECT_NE(map, nullptr);
+        return map;
+    }
+    // A window point of the design canvas's intro layout.
+    eng::Vec2 at(const Level_Screen* map, float x, float y) const { return map->design_point(x, y); }
+    static eng::Rect world_box(const eng::Node* node) {
+        const eng::Size s = node->content_size();
+        return node->node_to_world_transform().apply(eng::Rect(0.f, 0.f, s.width, s.height));
+    }
+};
+
+// --- locks ---------------------------------------------------------------------
+
+class UnlockRuleTest : public LevelScreenTest, public ::testing::WithParamInterface<int> {};
+
+TEST_P(UnlockRuleTest, BrightLevelsOpenTheirStageAndDimOnesDoNothing) {
+    const int selection = GetParam();
+    const int unlocked = selection <= 0 ? 1 : (selection >= 9 ? 10 : selection + 1);
+    Level_Selection = selection;
+    EXPECT_EQ(unlocked_level_count(selection), unlocked);
+    for (int level = 1; level <= 10; ++level) {
+        SCOPED_TRACE("level " + std::to_string(level));
+        Level_Screen* map = build();
+        ASSERT_NE(map, nullptr);
+        const bool open = level <= unlocked;
+        EXPECT_EQ(map->levelButtons[level - 1]->opacity(), open ? 255 : 100);
+        const std::size_t starts = scene_starts().size();
+        clear_records();
+
+        tap(kLevelPoints[level - 1].x, kLevelPoints[level - 1].y);
+        if (!open) {
+            EXPECT_TRUE(sounds().empty());
+            EXPECT_TRUE(log_lines().empty());
+            EXPECT_EQ(scene_starts().size(), starts);
+            continue;
+        }
+        EXPECT_EQ(sounds(), std::vector<std::string>{"button-3.mp3"});
+        if (kStageNames[level - 1]) {
+            ASSERT_EQ(scene_starts().size(), starts + 1);
+            EXPECT_EQ(scene_starts().back().name, kStageNames[level - 1]);
+            EXPECT_EQ(scene_starts().back().fade, 0.f);
+        } else {
+            EXPECT_TRUE(logged("level " + std::to_string(level) + " has no search stage yet; keeping the level map"));
+            EXPECT_EQ(scene_starts().size(), starts);
+            EXPECT_EQ(screen(), map);
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(LevelSelection, UnlockRuleTest,
+                         ::testing::Values(INT_MIN, -1, 0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, INT_MAX));
+
+// --- the map itself ---------------------------------------------------------------
+
+TEST_F(LevelScreenTest, HidesTheBannerAndLaysOutTheButtons) {
+    set_window(1280.f, 720.f);
+    Level_Screen* map = build();
+    ASSERT_NE(map, nullptr);
+    ASSERT_EQ(ad_calls().size(), 1u);
+    EXPECT_EQ(ad_calls()[0].kind, eng::AdCall::Kind::banner_hide);
+    EXPECT_EQ(ad_calls()[0].argument, 1);
+    EXPECT_TRUE(logged("Width=1280.000000"));
+    EXPECT_TRUE(logged("Height=720.000000"));
+    EXPECT_EQ(image_of(map->background), "map_BG.png");
+    EXPECT_EQ(map->background->position(), eng::Vec2(640.f, 360.f));
+    EXPECT_EQ(map->homeButton->position(), map->design_point(kHome.x, kHome.y));
+    for (int i = 0; i < 10; ++i) {
+        EXPECT_EQ(image_of(map->levelButtons[i]), "Level_" + std::to_string(i + 1) + ".png");
+        EXPECT_EQ(map->levelButtons[i]->position(), map->design_point(kLevelPoints[i].x, kLevelPoints[i].y));
+        EXPECT_FLOAT_EQ(map->levelButtons[i]->scale_x(), 1.25f);
+        EXPECT_FLOAT_EQ(map->levelButtons[i]->scale_y(), 0.9375f);
+    }
+    // Drawn in order: background, home, then the levels.
+    EXPECT_EQ(map->children()[0], map->background);
+    EXPECT_EQ(map->children()[1], map->homeButton);
+    EXPECT_EQ(map->children()[2], map->levelButtons[0]);
+}
+
+TEST_F(LevelScreenTest, HomeClicksAndOpensTheTitle) {
+    build();
+    clear_records();
+    tap(kHome.x, kHome.y);
+    EXPECT_EQ(sounds(), std::vector<std::string>{"button-3.mp3"});
+    EXPECT_EQ(running_screen_name(), "Home_Screen");
+    EXPECT_EQ(scene_starts().back().fade, 0.f);
+}
+
+TEST_F(LevelScreenTest, ArrivalFromAStageShowsNoIntro) {
+    Level_Screen* map = build(false);
+    ASSERT_NE(map, nullptr);
+    EXPECT_EQ(map->introBackMenu, nullptr);
+    for (eng::Node* node : all_nodes()) EXPECT_EQ(dynamic_cast<eng::Menu*>(node), nullptr);
+    step_seconds(20.0);
+    EXPECT_EQ(map->introStep, 0);
+}
+
+TEST_F(LevelScreenTest, IntroShowsOnlyOnTheArrivalThroughPlay) {
+    Level_Screen* map = build(true);
+    ASSERT_NE(map, nullptr);
+    EXPECT_NE(map->introBackMenu, nullptr);
+    EXPECT_EQ(play_touch, 0);
+    run_scene(Level_Screen::scene());
+    auto* again = dynamic_cast<Level_Screen*>(screen());
+    ASSERT_NE(again, nullptr);
+    EXPECT_EQ(again->introBackMenu, nullptr);
+}
+
+TEST_F(LevelScreenTest, TitleThatCannotBeMadeKeepsTheMap) {
+    Level_Screen* map = build();
+    clear_records();
+    eng::Layer::fail_next_inits(1);
+    tap(kHome.x, kHome.y);
+    EXPECT_TRUE(logged("could not create Home_Screen; keeping the running screen"));
+    EXPECT_EQ(screen(), map);
+    tap(kHome.x, kHome.y);
+    EXPECT_EQ(running_screen_name(), "Home_Screen");
+}
+
+// --- intro --------------------------------------------------------------------------
+
+TEST_F(LevelScreenTest, IntroOverlayLiesOverTheMapInItsOrder) {
+    Level_Screen* map = build(true);
+    ASSERT_NE(map, nullptr);
+    const std::vector<eng::Node*>& c = map->children();
+    ASSERT_EQ(c.size(), 12u + 3u + 4u);
+    EXPECT_EQ(c[12], map->introBackMenu);
+    EXPECT_EQ(c[13], map->introPanelMenu);
+    EXPECT_EQ(c[14], map->introSkipMenu);
+    for (int i = 0; i < 4; ++i) EXPECT_EQ(c[15 + static_cast<std::size_t>(i)], map->introTexts[i]);
+    EXPECT_EQ(image_of(map->introBackItem), "Level_Intro_back.png");
+    EXPECT_EQ(image_of(map->introPanelItem), "Level_Intro_1.png");
+    EXPECT_EQ(image_of(map->introSkipItem), "Level_Intro_skip.png");
+    EXPECT_EQ(map->introSkipItem->tag(), Level_Screen::kSkipTag);
+    EXPECT_EQ(map->introBackMenu->position(), eng::Vec2(512.f, 384.f));
+    EXPECT_EQ(map->introPanelMenu->position(), eng::Vec2(512.f, 384.f));
+    EXPECT_EQ(map->introSkipMenu->position(), eng::Vec2(736.f, 293.f));
+}
+
+struct TextAt {
+    float x, y;
+    const char* image;
+};
+struct IntroSample {
+    double at;
+    int step;
+    TextAt text[4];  // A, B, C, D in design points
+};
+constexpr float kOut = 1000.f;
+const char* const kT1 = "Level_Intro_text_1.png";
+const char* const kT2 = "Level_Intro_text_2.png";
+const char* const kT3 = "Level_Intro_text_3.png";
+
+// Where a move ends, within rounding.
+void expect_near(const eng::Node* node, float x, float y) {
+    EXPECT_NEAR(node->position().x, x, 0.01f);
+    EXPECT_NEAR(node->position().y, y, 0.01f);
+}
+
+// Everything of the intro at its exit point, with no step left to come.
+void expect_intro_gone(Level_Screen* map) {
+    EXPECT_EQ(map->introBackMenu->position(), eng::Vec2(0.f, 100000.f));
+    expect_near(map->introPanelMenu, 512.f, 1000.f);
+    expect_near(map->introSkipMenu, 736.f, 1000.f);
+    const float exit_x[4] = {236.f, 528.f, 511.f, 234.f};
+    for (int i = 0; i < 4; ++i) expect_near(map->introTexts[i], exit_x[i], 1000.f);
+    EXPECT_FALSE(map->is_scheduled("Intro_Text_Action"));
+    EXPECT_FALSE(map->is_scheduled("load_intro_text2"));
+}
+
+TEST_F(LevelScreenTest, IntroTimelineBringsTheTextsInAndOutThenLeaves) {
+    Level_Screen* map = build(true);
+    ASSERT_NE(map, nullptr);
+    const IntroSample samples[] = {
+        {0.1, 0, {{236, 496, kT1}, {528, 497, kT2}, {511, kOut, kT3}, {234, kOut, kT1}}},
+        {0.6, 0, {{236, 496, kT1}, {528, 497, kT2}, {511, 406, kT3}, {234, 423, kT1}}},
+        {2.6, 1, {{236, 496, kT1}, {528, 497, kT2}, {511, 406, kT3}, {234, 423, kT1}}},
+        {4.1, 2, {{236, 496, kT1}, {528, 497, kT2}, {511, 406, kT3}, {234, 423, kT1}}},
+        {6.1, 3, {{236, kOut, kT1}, {528, kOut, kT2}, {511, kOut, kT3}, {234, kOut, kT1}}},
+        {8.1, 4, {{236, 496, kT1}, {528, 497, "Level_Intro_text_4.png"}, {511, kOut, kT3}, {234, kOut, kT1}}},
+        {10.1, 5,
+         {{236, 496, kT1}, {528, 497, "Level_Intro_text_4.png"}, {530, 406, "Level_Intro_text_5.png"}, {234, 418, kT1}}},
+        {12.1, 6,
+         {{236, kOut, kT1}, {528, kOut, "Level_Intro_text_4.png"}, {511, kOut, "Level_Intro_text_5.png"},
+          {234, kOut, kT1}}},
+        {14.1, 7,
+         {{236, 496, kT1}, {528, 497, "Level_Intro_text_6.png"}, {511, kOut, "Level_Intro_text_5.png"},
+          {234, kOut, kT1}}},
+        {16.1, 8,
+         {{236, 496, kT1}, {528, 497, "Level_Intro_text_6.png"}, {500, 406, "Level_Intro_text_7.png"},
+          {234, 414, kT1}}},
+        {17.9, 8,
+         {{236, 496, kT1}, {528, 497, "Level_Intro_text_6.png"}, {500, 406, "Level_Intro_text_7.png"},
+          {234, 414, kT1}}},
+    };
+    for (const IntroSample& s : samples) {
+        step_seconds(s.at - now());
+        SCOPED_TRACE("t=" + std::to_string(now()));
+        EXPECT_EQ(map->introStep, s.step);
+        for (int i = 0; i < 4; ++i) {
+            EXPECT_EQ(map->introTexts[i]->position(), eng::Vec2(s.text[i].x, s.text[i].y)) << "text " << i;
+            EXPECT_EQ(image_of(map->introTexts[i]), s.text[i].image) << "text " << i;
+        }
+    }
+    step_seconds(18.1 - now());
+    EXPECT_EQ(map->introStep, 9);
+    EXPECT_EQ(map->introBackMenu->position(), eng::Vec2(0.f, 100000.f));
+    step_seconds(20.2 - now());
+    EXPECT_EQ(map->introStep, 10);
+    expect_intro_gone(map);
+    step_seconds(5.0);
+    EXPECT_EQ(map->introStep, 10);
+
+    // The map works from then on.
+    clear_records();
+    tap(kHome.x, kHome.y);
+    EXPECT_EQ(running_screen_name(), "Home_Screen");
+}
+
+TEST_F(LevelScreenTest, SkipBeforeTheSecondHalfOfStepOneLeavesNoTextBehind) {
+    Level_Screen* map = build(true);
+    ASSERT_NE(map, nullptr);
+    step_seconds(0.3);
+    clear_records();
+    tap(kSkip.x, kSkip.y);
+    EXPECT_TRUE(sounds().empty());
+    EXPECT_EQ(map->introBackMenu->position(), eng::Vec2(0.f, 100000.f));
+    EXPECT_FALSE(map->is_scheduled("load_intro_text2"));
+    // C and D never come in.
+    for (int f = 0; f < 60; ++f) {
+        step_frames(1);
+        EXPECT_NE(map->introTexts[2]->position(), eng::Vec2(511.f, 406.f));
+        EXPECT_NE(map->introTexts[3]->position(), eng::Vec2(234.f, 423.f));
+    }
+    step_seconds(2.0);
+    expect_intro_gone(map);
+    step_seconds(10.0);
+    expect_intro_gone(map);
+    EXPECT_EQ(map->introStep, 0);
+    EXPECT_EQ(image_of(map->introTexts[1]), kT2);
+}
+
+TEST_F(LevelScreenTest, SkipAfterTheFirstRepeatCancelsItsPendingSecondHalf) {
+    Level_Screen* map = build(true);
+    ASSERT_NE(map, nullptr);
+    step_seconds(2.2);  // step 1 ran again at 2.0; its second half is due at 2.5
+    ASSERT_EQ(map->introStep, 1);
+    ASSERT_TRUE(map->is_scheduled("load_intro_text2"));
+    tap(kSkip.x, kSkip.y);
+    EXPECT_FALSE(map->is_scheduled("load_intro_text2"));
+    step_seconds(2.2);
+    expect_intro_gone(map);
+    step_seconds(6.0);
+    expect_intro_gone(map);
+    EXPECT_EQ(map->introStep, 1);
+}
+
+TEST_F(LevelScreenTest, SkipWhileTheTextsAreOutStopsEveryLaterStep) {
+    Level_Screen* map = build(true);
+    ASSERT_NE(map, nullptr);
+    step_seconds(7.0);
+    ASSERT_EQ(map->introStep, 3);
+    tap(kSkip.x, kSkip.y);
+    step_seconds(5.0);
+    expect_intro_gone(map);
+    EXPECT_EQ(map->introStep, 3);
+    EXPECT_EQ(image_of(map->introTexts[1]), kT2);  // step 4 never came
+    EXPECT_EQ(image_of(map->introTexts[2]), kT3);
+}
+
+TEST_F(LevelScreenTest, IntroKeepsTapsFromTheMapBeneath) {
+    Level_Selection = 9;
+    Level_Screen* map = build(true);
+    ASSERT_NE(map, nullptr);
+    step_seconds(1.0);
+    clear_records();
+    // Level 3 under the panel, home under the back, and a drag over both.
+    tap(kLevelPoints[2].x, kLevelPoints[2].y);
+    tap(kHome.x, kHome.y);
+    press(100.f, 700.f);
+    move(200.f, 650.f);
+    release(200.f, 650.f);
+    tap(512.f, 384.f);  // the panel
+    EXPECT_TRUE(sounds().empty());
+    EXPECT_TRUE(log_lines().empty());
+    EXPECT_EQ(screen(), map);
+    EXPECT_TRUE(map->is_scheduled("Intro_Text_Action"));
+
+    // Once the intro has flown off, the same taps reach the map.
+    tap(kSkip.x, kSkip.y);
+    step_seconds(2.1);
+    tap(kHome.x, kHome.y);
+    EXPECT_EQ(sounds(), std::vector<std::string>{"button-3.mp3"});
+    EXPECT_EQ(running_screen_name(), "Home_Screen");
+}
+
+TEST_F(LevelScreenTest, IntroLeavesTheTopOfEveryWindowTallOnesToo) {
+    const eng::Size windows[] = {{1024.f, 768.f}, {1280.f, 720.f}, {1920.f, 1080.f}, {2048.f, 1536.f},
+                                 {1280.f, 1024.f}, {2560.f, 1600.f}};
+    for (const eng::Size& w : windows) {
+        SCOPED_TRACE(std::to_string(w.width) + "x" + std::to_string(w.height));
+        set_window(w.width, w.height);
+        Level_Screen* map = build(true);
+        ASSERT_NE(map, nullptr);
+        step_seconds(0.3);
+        tap(kSkip.x, kSkip.y);
+        step_seconds(2.1);
+        expect_near(map->introPanelMenu, 512.f, 1000.f * map->designScaleY);
+        const eng::Node* gone[] = {map->introBackItem, map->introPanelItem, map->introSkipItem, map->introTexts[0],
+                                   map->introTexts[1],  map->introTexts[2],    map->introTexts[3]};
+        for (const eng::Node* node : gone) EXPECT_GE(world_box(node).min_y(), w.height);
+        // The map beneath answers everywhere, the skip's old place included.
+        clear_records();
+        tap(kSkip.x, kSkip.y);
+        EXPECT_EQ(sounds(), std::vector<std::string>{"button-3.mp3"});
+        EXPECT_EQ(running_screen_name(), "View_1");
+    }
+}
+
+}  // namespace

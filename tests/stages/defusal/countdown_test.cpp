@@ -1,0 +1,190 @@
+// The countdown on the bomb, the explosion and the game-over overlay, and the
+// two rules that keep a defused bomb and a blown one apart.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "common/game_state.h"
+#include "tests/stages/defusal/defusal_fixture.h"
+
+namespace {
+
+class DefusalCountdown : public DefusalHarness, public ::testing::WithParamInterface<int> {
+protected:
+    int effects_stopped() const {
+        int n = 0;
+        for (const eng::AudioCall& call : audio_calls()) n += call.kind == eng::AudioCall::Kind::effects_stop_all;
+        return n;
+    }
+    // Index of the first audio call of the kind / file, or -1.
+    int audio_index(eng::AudioCall::Kind kind, const std::string& file = "") const {
+        const auto& calls = audio_calls();
+        for (std::size_t i = 0; i < calls.size(); ++i) {
+            if (calls[i].kind == kind && (file.empty() || calls[i].file == file)) return static_cast<int>(i);
+        }
+        return -1;
+    }
+};
+
+TEST_P(DefusalCountdown, CountsDownExplodesOnTheTickAfterZeroAndShowsGameOver) {
+    open_stage(GetParam(), 0);
+    TIME = 3;
+    const std::size_t built = stage()->children().size();
+    step_seconds(0.75);
+    EXPECT_EQ(stage()->secondsLabel->string(), "00");
+    EXPECT_TRUE(sounds().empty());
+    for (const char* shown : {"02", "01", "00"}) {
+        clear_records();
+        step_seconds(1.0);
+        EXPECT_EQ(stage()->secondsLabel->string(), shown);
+        EXPECT_EQ(sounds(), std::vector<std::string>{"beep-21.mp3"});
+    }
+    EXPECT_EQ(stage()->minutesLabel->string(), "00");
+    EXPECT_EQ(stage()->colonLabel->string(), ":");
+    EXPECT_EQ(TIME, 0);
+    clear_records();
+    step_seconds(0.5);
+    // The explosion: effects silenced first, then its sound; no beep.
+    EXPECT_TRUE(logged("+++++++++++++++++++"));
+    EXPECT_EQ(effects_stopped(), 1);
+    EXPECT_LT(audio_index(eng::AudioCall::Kind::effects_stop_all),
+              audio_index(eng::AudioCall::Kind::effect_play, "explosion-01.mp3"));
+    EXPECT_EQ(sounds(), std::vector<std::string>{"explosion-01.mp3"});
+    DefusalStage* s = stage();
+    ASSERT_NE(s->explosionParticle, nullptr);
+    EXPECT_EQ(s->explosionParticle->file(), "trnwk_particl.plist");
+    EXPECT_EQ(s->explosionParticle->position(), eng::Vec2(512, 384));
+    EXPECT_EQ(s->explosionParticle->scale_x(), 1.f);
+    EXPECT_EQ(s->children().size(), built + 1);
+    EXPECT_EQ(s->children().back(), s->explosionParticle);
+    EXPECT_FALSE(s->is_scheduled("bomb_timer"));
+    EXPECT_FALSE(shows("Game_Over_1.png"));
+
+    step_seconds(0.5);
+    const std::vector<eng::Node*>& children = s->children();
+    ASSERT_EQ(children.size(), built + 5);
+    const char* overlay[] = {"pause_screen_back.png", "Game_Over_1.png", "Game_Over_home.png",
+                             "Pause_screen_refresh.png"};
+    for (int i = 0; i < 4; ++i) {
+        const eng::Node* menu = children[built + 1 + i];
+        EXPECT_STREQ(menu->kind(), "menu");
+        EXPECT_EQ(menu->local_z(), 0);
+        ASSERT_EQ(menu->children().size(), 1u);
+        EXPECT_EQ(image_of(menu->children().front()), overlay[i]);
+    }
+    EXPECT_EQ(children[built + 3]->position(), eng::Vec2(405, 318));
+    EXPECT_EQ(children[built + 4]->position(), eng::Vec2(669, 308));
+    // No second explosion, no more ticks.
+    clear_records();
+    step_seconds(3.0);
+    EXPECT_TRUE(sounds().empty());
+    EXPECT_EQ(find_by_image("Game_Over_1.png").size(), 1u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Levels, DefusalCountdown, ::testing::Values(1, 2));
+
+using DefusalTimeOut = DefusalCountdown;
+
+TEST_F(DefusalTimeOut, AStageOpenedAtZeroExplodesOnItsFirstTick) {
+    TIME = 0;
+    open_stage(1, 0);
+    step_seconds(0.9);
+    EXPECT_EQ(stage()->explosionParticle, nullptr);
+    step_seconds(0.1);
+    EXPECT_NE(stage()->explosionParticle, nullptr);
+    EXPECT_EQ(stage()->secondsLabel->string(), "00");
+}
+
+TEST_F(DefusalTimeOut, WithTheSoundOffOnlyTheSoundsAreMissing) {
+    MUSIC = 0;
+    TIME = 1;
+    open_stage(2, 0);
+    step_seconds(2.5);
+    EXPECT_TRUE(sounds().empty());
+    EXPECT_EQ(effects_stopped(), 1);
+    EXPECT_TRUE(logged("+++++++++++++++++++"));
+    EXPECT_NE(stage()->explosionParticle, nullptr);
+    EXPECT_TRUE(shows("Game_Over_1.png"));
+}
+
+TEST_F(DefusalTimeOut, UnderThePauseOverlayTheBombStillExplodesAndGameOverComesOnTop) {
+    open_stage(1, 0);
+    TIME = 2;
+    const eng::Vec2 pause = centre_of(stage()->pauseButton);
+    press_window(pause.x, pause.y);
+    release_window(pause.x, pause.y);
+    ASSERT_TRUE(shows("pause_screen_1.png"));
+    step_seconds(1.0);
+    EXPECT_EQ(stage()->secondsLabel->string(), "01");
+    step_seconds(2.5);
+    DefusalStage* s = stage();
+    ASSERT_NE(s->explosionParticle, nullptr);
+    const auto& children = s->children();
+    const auto at = [&](const eng::Node* n) { return std::find(children.begin(), children.end(), n) - children.begin(); };
+    const eng::Node* pause_panel = find_image("pause_screen_1.png")->parent();
+    const eng::Node* game_over = find_image("Game_Over_1.png")->parent();
+    EXPECT_GT(at(s->explosionParticle), at(pause_panel));
+    EXPECT_GT(at(game_over), at(s->explosionParticle));
+    // The game-over overlay's home button takes the tap.
+    tap(405, 318);
+    EXPECT_EQ(screen_name(), "Level_Screen");
+}
+
+// From its own explosion on, a stage takes no grab and makes no cut; the
+// cutter still follows a finger that held it before.
+TEST_F(DefusalTimeOut, AfterTheExplosionNothingIsGrabbedOrCut) {
+    TIME = 0;
+    open_stage(1, 0);
+    grab_cutter();  // held before the explosion
+    step_seconds(1.0);
+    ASSERT_TRUE(stage()->exploded);
+    drag_cut_point_to(kRedWire);
+    EXPECT_FALSE(stage()->redCut);
+    EXPECT_EQ(stage()->wires[kRedWire].wholeWire->opacity(), 255);
+    EXPECT_EQ(stage()->cutter->position(), stage()->touchPoint);
+    step_seconds(2.0);
+    EXPECT_FALSE(shows("Level_Completd_back.png"));
+}
+
+TEST_F(DefusalTimeOut, AfterTheExplosionATouchOnTheCutterDoesNotGrabIt) {
+    TIME = 0;
+    open_stage(2, 0);
+    step_seconds(1.0);
+    ASSERT_NE(stage()->explosionParticle, nullptr);
+    grab_cutter();
+    EXPECT_FALSE(stage()->cutterHeld);
+}
+
+// Once the hinted wire is cut, the clock at "00" sets nothing off: the panel
+// comes and no explosion follows.
+TEST_F(DefusalTimeOut, ACutAtZeroIsNotFollowedByTheExplosion) {
+    open_stage(1, 0);
+    TIME = 0;
+    cut_hinted_wire();
+    clear_records();
+    step_seconds(1.0);
+    EXPECT_EQ(stage()->explosionParticle, nullptr);
+    EXPECT_TRUE(shows("Level_Completd_back.png"));
+    EXPECT_TRUE(stage()->earnedStar1->visible());
+    EXPECT_FALSE(stage()->earnedStar2->visible());
+    step_seconds(1.0);
+    EXPECT_EQ(stage()->explosionParticle, nullptr);
+    EXPECT_FALSE(shows("Game_Over_1.png"));
+    EXPECT_FALSE(logged("+++++++++++++++++++"));
+    EXPECT_TRUE(sounds().empty());
+}
+
+TEST_F(DefusalTimeOut, LevelTwoAtZeroOpensTheNextBombWhichDoesNotExplodeEither) {
+    open_stage(2, 0);
+    TIME = 0;
+    cut_hinted_wire();
+    step_seconds(1.0);
+    ASSERT_EQ(view2_bomb_count, 2);
+    step_seconds(1.0);
+    // The second bomb's own clock does run out.
+    EXPECT_NE(stage()->explosionParticle, nullptr);
+}
+
+}  // namespace

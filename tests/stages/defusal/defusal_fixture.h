@@ -1,0 +1,32 @@
+#pragma once
+// Drives a defusal stage as the player does: the stage opened straight from
+// its scene factory with a scripted wire, the cutter grabbed and dragged so
+// that its cut point lands on a wire's hit box.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "stages/defusal/defusal_stages.h"
+#include "tests/support/harness.h"
+
+class DefusalHarness : public GameHarness {
+protected:
+    // Opens the level's defusal stage (1 or 2) with the given wire drawn.
+    void open_stage(int level, std::uint32_t wire_draw);
+    eng::Scene* stage_scene(int level) const;
+    DefusalStage* stage() const;
+
+    // Presses on the cutter where the build put it and keeps the touch down.
+    void grab_cutter();
+    // Moves the held touch so that the cut box's centre lies on the wire's
+    // hit box centre, plus an offset in window units.
+    void drag_cut_point_to(int wire, float dx = 0.f, float dy = 0.f);
+    // Grabs the hinted wire's cutter and cuts it, then lifts the finger.
+    void cut_hinted_wire();
+
+    // The centre of a node in window drawing coordinates.
+    static eng::Vec2 centre_of(const eng::Node* node);
+    bool shows(const std::string& image) const { return find_image(image) != nullptr; }
+    std::string screen_name() const;
+    int count_sounds(const std::string& file) const;
+};

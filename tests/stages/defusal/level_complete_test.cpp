@@ -1,0 +1,211 @@
+// The level-complete panel: its stars by the ticks left, the pops, the way
+// back to the level map, and the progress rule.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "common/game_state.h"
+#include "tests/stages/defusal/defusal_fixture.h"
+
+namespace {
+
+struct StarCase {
+    int ticks_left;
+    int stars;
+};
+
+void PrintTo(const StarCase& c, std::ostream* os) { *os << c.ticks_left << " ticks left"; }
+
+class DefusalStars : public DefusalHarness, public ::testing::WithParamInterface<StarCase> {};
+
+// TIME at the cut is one above what the panel sees: the tick in the 1.0 s
+// wait still counts.
+TEST_P(DefusalStars, ShowsTheStarsEarnedByTheTicksLeftAfterTheWait) {
+    const StarCase& c = GetParam();
+    EXPECT_EQ(stage_star_count(c.ticks_left), c.stars);
+    open_stage(1, 0);
+    TIME = c.ticks_left + 1;
+    cut_hinted_wire();
+    step_seconds(1.0);
+    ASSERT_TRUE(shows("Level_Completd_back.png"));
+    EXPECT_EQ(TIME, c.ticks_left);
+    DefusalStage* s = stage();
+    const eng::Sprite* earned[] = {s->earnedStar1, s->earnedStar2, s->earnedStar3};
+    const eng::Sprite* slots[] = {s->starSlot1, s->starSlot2, s->starSlot3};
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(earned[i]->visible(), i < c.stars) << i;
+        EXPECT_TRUE(slots[i]->visible());
+    }
+    // The countdown stopped with the panel.
+    step_seconds(3.0);
+    EXPECT_EQ(TIME, c.ticks_left);
+}
+
+INSTANTIATE_TEST_SUITE_P(Ticks, DefusalStars,
+                         ::testing::Values(StarCase{59, 3}, StarCase{41, 3}, StarCase{40, 2}, StarCase{39, 2},
+                                           StarCase{21, 2}, StarCase{20, 1}, StarCase{19, 1}, StarCase{1, 1},
+                                           StarCase{0, 1}));
+
+using DefusalPanel = DefusalHarness;
+
+TEST_F(DefusalPanel, LaysThePanelOverTheStageAndPopsTheStars) {
+    set_window(2048, 1536);
+    open_stage(1, 0);
+    TIME = 55;
+    const std::size_t built = stage()->children().size();
+    cut_hinted_wire();
+    for (int frame = 0; frame < 61 && !shows("Level_Completd_back.png"); ++frame) step_frames(1);
+    const double start = now();
+    DefusalStage* s = stage();
+    const auto& children = s->children();
+    ASSERT_EQ(children.size(), built + 10);
+    const char* rows[] = {"Level_Completd_back.png", "Level_Completd_txt.png", "Level_Completd_line.png",
+                          "Level_Completd_txt_1.png"};
+    const eng::Vec2 points[] = {{512, 384}, {524, 586}, {528, 411}, {523, 322}};
+    for (int i = 0; i < 4; ++i) {
+        const eng::Node* menu = children[built + i];
+        EXPECT_EQ(image_of(menu->children().front()), rows[i]);
+        EXPECT_EQ(menu->position(), s->design_point(points[i].x, points[i].y));
+        EXPECT_FLOAT_EQ(menu->children().front()->scale_x(), 2.f);
+        EXPECT_FALSE(static_cast<eng::MenuItemImage*>(menu->children().front())->has_callback());
+    }
+    EXPECT_EQ(children[built + 4], s->starSlot1);
+    EXPECT_EQ(children[built + 7], s->earnedStar1);
+    EXPECT_EQ(s->starSlot3->position(), s->design_point(700, 178));
+    EXPECT_EQ(s->earnedStar2->position(), s->design_point(500, 178));
+    EXPECT_FLOAT_EQ(s->starSlot2->scale_x(), 2.f);
+
+    // Each star grows to 1.5 x its slot, then settles on it, later stars
+    // slower. Watched frame by frame: when it peaks, how high, when it rests.
+    const eng::Sprite* stars[] = {s->earnedStar1, s->earnedStar2, s->earnedStar3};
+    const double peak_at[] = {0.2, 0.3, 0.4};
+    const double rest_at[] = {0.7, 1.0, 1.3};
+    float peak[3] = {0, 0, 0};
+    double peaked[3] = {0, 0, 0}, rested[3] = {-1, -1, -1};
+    for (int frame = 0; frame < 90; ++frame) {
+        step_frames(1);
+        for (int i = 0; i < 3; ++i) {
+            const float scale = stars[i]->scale_x();
+            EXPECT_FLOAT_EQ(stars[i]->scale_y(), scale);
+            if (scale > peak[i]) {
+                peak[i] = scale;
+                peaked[i] = now() - start;
+            }
+            if (rested[i] < 0 && peak[i] > 2.5f && scale == 2.f) rested[i] = now() - start;
+        }
+    }
+    for (int i = 0; i < 3; ++i) {
+        SCOPED_TRACE("star " + std::to_string(i + 1));
+        EXPECT_NEAR(peak[i], 3.f, 0.01f);
+        EXPECT_NEAR(peaked[i], peak_at[i], 1.5 / 60);
+        EXPECT_NEAR(rested[i], rest_at[i], 1.5 / 60);
+    }
+}
+
+TEST_F(DefusalPanel, GoesToTheLevelMapWithoutItsIntroAfterOneAndAHalfSeconds) {
+    open_stage(1, 0);
+    cut_hinted_wire();
+    step_seconds(1.0);
+    ASSERT_TRUE(shows("Level_Completd_back.png"));
+    step_seconds(1.45);
+    EXPECT_FALSE(eng::Director::instance().in_transition());
+    step_seconds(0.05);
+    ASSERT_TRUE(eng::Director::instance().in_transition());
+    EXPECT_FLOAT_EQ(eng::Director::instance().transition_duration(), 0.5f);
+    EXPECT_EQ(screen_name(), "Level_Screen");
+    EXPECT_EQ(play_touch, 0);
+    step_seconds(0.5);
+    EXPECT_FALSE(eng::Director::instance().in_transition());
+    EXPECT_EQ(screen_name(), "Level_Screen");
+}
+
+TEST_F(DefusalPanel, LogsTimeInLevelOneAndTheMinutesInLevelTwo) {
+    view1_Minutes = 0;
+    open_stage(1, 0);
+    TIME = 34;
+    cut_hinted_wire();
+    step_seconds(1.0);
+    EXPECT_TRUE(logged("33++++++"));
+
+    view2_bomb_count = 1;  // the build makes it 2: the level's last bomb
+    open_stage(2, 0);
+    TIME = 34;
+    cut_hinted_wire();
+    step_seconds(1.0);
+    EXPECT_TRUE(logged("0++++++"));
+}
+
+// --- the progress rule ---------------------------------------------------------
+
+struct ProgressCase {
+    const char* name;
+    int level;
+    int current_before;   // Current_Level_Int
+    int selection_before; // Level_Selection
+    bool saves;
+};
+
+void PrintTo(const ProgressCase& c, std::ostream* os) { *os << c.name; }
+
+class DefusalProgress : public DefusalHarness, public ::testing::WithParamInterface<ProgressCase> {};
+
+TEST_P(DefusalProgress, SavesOnlyWhenTheLevelIsTheNextToClear) {
+    const ProgressCase& c = GetParam();
+    eng::SettingsStore& store = eng::SettingsStore::instance();
+    store.set_int("Get_Level", c.selection_before);
+    store.set_int("Get_Current_Level", c.current_before);
+    store.flush();
+    Current_Level_Int = c.current_before;
+    Level_Selection = c.selection_before;
+
+    if (c.level == 2) view2_bomb_count = 1;
+    open_stage(c.level, 0);
+    cut_hinted_wire();
+    clear_records();
+    step_seconds(1.0);
+    ASSERT_TRUE(shows("Level_Completd_back.png"));
+
+    const int selection = c.saves ? c.level : c.selection_before;
+    const int current = c.saves ? c.level + 1 : c.current_before;
+    EXPECT_EQ(Level_Selection, selection);
+    EXPECT_EQ(Current_Level_Int, current);
+    EXPECT_EQ(logged(std::to_string(c.level)), c.saves);
+    EXPECT_EQ(logged("Current_Level_Int==================" + std::to_string(current)), c.saves);
+    // What a new process would load.
+    store.open(store_path());
+    EXPECT_EQ(store.get_int("Get_Level"), selection);
+    EXPECT_EQ(store.get_int("Get_Current_Level"), current);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rule, DefusalProgress,
+    ::testing::Values(ProgressCase{"LevelOneOnAFirstRun", 1, 1, 0, true},
+                      ProgressCase{"LevelTwoAtTheFrontier", 2, 2, 1, true},
+                      ProgressCase{"ReplayOfLevelOne", 1, 3, 2, false},
+                      ProgressCase{"ReplayOfLevelTwo", 2, 5, 4, false},
+                      ProgressCase{"LevelTwoBeforeItsTurn", 2, 1, 0, false}),
+    [](const ::testing::TestParamInfo<ProgressCase>& info) { return std::string(info.param.name); });
+
+// The last level records the level before it and leaves the frontier.
+TEST_F(DefusalProgress, TheLastLevelKeepsTheFrontier) {
+    DefusalLevel last = kDefusalLevel1;
+    last.number = 10;
+    last.progress = ProgressRule::last_level;
+    Current_Level_Int = 10;
+    Level_Selection = 10;
+    eng::SettingsStore& store = eng::SettingsStore::instance();
+    for (int round = 0; round < 2; ++round) {
+        clear_records();
+        stage_save_progress(last);
+        EXPECT_EQ(Level_Selection, 9);
+        EXPECT_EQ(Current_Level_Int, 10);
+        EXPECT_EQ(log_lines(), std::vector<std::string>{"9"});
+        EXPECT_EQ(store.get_int("Get_Level"), 9);
+        EXPECT_FALSE(store.has_key("Get_Current_Level"));
+    }
+}
+
+}  // namespace

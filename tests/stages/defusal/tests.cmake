@@ -1,0 +1,15 @@
+add_executable(defusal_tests
+  ${CMAKE_CURRENT_LIST_DIR}/defusal_fixture.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/build_test.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/cut_test.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/countdown_test.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/pause_test.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/level_complete_test.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/headless_play_test.cpp
+)
+target_link_libraries(defusal_tests PRIVATE test_support GTest::gtest_main)
+if(TARGET defuse-headless)
+  target_compile_definitions(defusal_tests PRIVATE DEFUSE_HEADLESS="$<TARGET_FILE:defuse-headless>")
+  add_dependencies(defusal_tests defuse-headless)
+endif()
+gtest_discover_tests(defusal_tests DISCOVERY_TIMEOUT 60)

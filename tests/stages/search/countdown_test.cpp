@@ -1,0 +1,140 @@
+// The countdown: its pace, the clock, the explosion after "00" and the
+// game-over overlay half a second later.
+#include <algorithm>
+
+#include "common/game_state.h"
+#include "tests/stages/search/search_fixture.h"
+
+namespace {
+
+struct PaceCase {
+    int level;
+    double interval;
+};
+
+class SearchCountdown : public SearchHarness, public testing::WithParamInterface<PaceCase> {
+protected:
+    int level() const { return GetParam().level; }
+    double interval() const { return GetParam().interval; }
+    // Game time at which the n-th tick after the build falls.
+    int frames_to_tick(int n) const { return static_cast<int>(n * interval() * 60.0 + 0.5); }
+};
+
+TEST_P(SearchCountdown, FirstTickComesOneIntervalAfterTheBuild) {
+    start(level(), {0, 0});
+    step_frames(frames_to_tick(1) - 1);
+    EXPECT_EQ(seconds_text(), "00");
+    EXPECT_EQ(TIME, 60);
+    EXPECT_EQ(count_sound("beep-21.mp3"), 0);
+    step_frames(1);
+    EXPECT_EQ(seconds_text(), "59");
+    EXPECT_EQ(TIME, 59);
+    EXPECT_EQ(count_sound("beep-21.mp3"), 1);
+    EXPECT_EQ(view1_Second, 59);
+    EXPECT_EQ(view1_Minutes, 0);
+    step_frames(frames_to_tick(10) - frames_to_tick(1));
+    EXPECT_EQ(seconds_text(), "50");
+    EXPECT_EQ(stage()->minutesLabel->string(), "00");
+    EXPECT_EQ(stage()->colonLabel->string(), ":");
+}
+
+TEST_P(SearchCountdown, ExplodesOnTheTickAfterZeroThenShowsGameOver) {
+    SearchStage* s = start(level(), {0, 0});
+    step_frames(frames_to_tick(59));
+    EXPECT_EQ(seconds_text(), "01");
+    step_frames(frames_to_tick(60) - frames_to_tick(59));
+    EXPECT_EQ(seconds_text(), "00");
+    EXPECT_EQ(TIME, 0);
+    EXPECT_EQ(count_sound("explosion-01.mp3"), 0);
+    EXPECT_EQ(s->explosionParticle, nullptr);
+
+    clear_records();
+    step_frames(frames_to_tick(61) - frames_to_tick(60));
+    // The explosion: every effect silenced first, no beep, the particle at
+    // the window's centre in window units, the countdown stopped.
+    ASSERT_EQ(audio_calls().size(), 2u);
+    EXPECT_EQ(audio_calls()[0].kind, eng::AudioCall::Kind::effects_stop_all);
+    EXPECT_EQ(audio_calls()[1].file, "explosion-01.mp3");
+    ASSERT_NE(s->explosionParticle, nullptr);
+    EXPECT_EQ(s->explosionParticle->file(), "trnwk_particl.plist");
+    EXPECT_EQ(s->explosionParticle->position(), eng::Vec2(512.f, 384.f));
+    EXPECT_FLOAT_EQ(s->explosionParticle->scale_x(), 1.f);
+    EXPECT_EQ(s->explosionParticle->local_z(), 0);
+    EXPECT_FALSE(s->is_scheduled("timer"));
+    EXPECT_FALSE(s->gameOver) << "the time-out sets no flag";
+    EXPECT_FALSE(game_over_shown());
+
+    step_frames(29);
+    EXPECT_FALSE(game_over_shown());
+    step_frames(1);
+    EXPECT_TRUE(game_over_shown());
+    EXPECT_EQ(find_image("Game_Over_1.png")->parent()->local_z(), 200);
+    EXPECT_EQ(seconds_text(), "00");
+    EXPECT_EQ(audio_calls().size(), 2u) << "the overlay itself is silent";
+
+    step_seconds(5);
+    EXPECT_EQ(TIME, 0);
+    EXPECT_EQ(count_sound("explosion-01.mp3"), 1);
+    EXPECT_EQ(count_sound("beep-21.mp3"), 0);
+    EXPECT_EQ(find_by_image("Game_Over_1.png").size(), 1u);
+}
+
+TEST_P(SearchCountdown, TapsStillCountBetweenTheExplosionAndTheOverlay) {
+    SearchStage* s = start(level(), {0, 0});
+    step_frames(frames_to_tick(61));
+    ASSERT_NE(s->explosionParticle, nullptr);
+    tap_background(level());
+    EXPECT_EQ(tries_text(), "04");
+}
+
+TEST_P(SearchCountdown, ASixthMissJustAfterTheExplosionGivesTwoOverlays) {
+    SearchStage* s = start(level(), {0, 0});
+    for (int i = 0; i < 5; ++i) tap_background(level());
+    step_frames(frames_to_tick(61) - 10);
+    ASSERT_NE(s->explosionParticle, nullptr);
+    tap_background(level());
+    EXPECT_EQ(find_by_image("Game_Over_1.png").size(), 1u);
+    step_frames(30);
+    ASSERT_EQ(find_by_image("Game_Over_1.png").size(), 2u);
+    // The later overlay's buttons work.
+    tap(669, 308);
+    step_frames(1);
+    EXPECT_EQ(running_screen_name(), level() == 1 ? "View_1" : "View2");
+}
+
+TEST_P(SearchCountdown, WithSoundOffEverythingButTheSoundStillComes) {
+    MUSIC = 0;
+    SearchStage* s = start(level(), {0, 0});
+    tap_row(level(), 1);
+    tap_background(level());
+    step_frames(frames_to_tick(61) + 30);
+    EXPECT_EQ(seconds_text(), "00");
+    EXPECT_NE(s->explosionParticle, nullptr);
+    EXPECT_TRUE(game_over_shown());
+    EXPECT_TRUE(sounds().empty());
+    const auto& calls = audio_calls();
+    // Silencing what plays is no sound of its own; it still happens.
+    EXPECT_EQ(std::count_if(calls.begin(), calls.end(),
+                            [](const eng::AudioCall& c) { return c.kind == eng::AudioCall::Kind::effects_stop_all; }),
+              1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Search, SearchCountdown, testing::Values(PaceCase{1, 0.5}, PaceCase{2, 1.0}),
+                         [](const testing::TestParamInfo<PaceCase>& info) {
+                             return "Level" + std::to_string(info.param.level);
+                         });
+
+using SearchTick = SearchHarness;
+
+TEST_F(SearchTick, ATickBelowZeroChangesNothing) {
+    SearchStage* s = start(2, {0, 0});
+    TIME = -1;
+    clear_records();
+    s->timer(0.f);
+    EXPECT_EQ(TIME, -1);
+    EXPECT_TRUE(audio_calls().empty());
+    EXPECT_EQ(s->explosionParticle, nullptr);
+    EXPECT_EQ(seconds_text(), "00");
+}
+
+}  // namespace
