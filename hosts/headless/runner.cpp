@@ -14,6 +14,7 @@
 #include "hosts/headless/game_start.h"
 #include "hosts/headless/options.h"
 #include "hosts/headless/script.h"
+#include "hosts/headless/script_executor.h"
 
 const char* const kDefaultScript =
     "wait 11.5      # the loading screen, then the title fading in\n"
@@ -25,75 +26,22 @@ namespace {
 constexpr const char* kProgram = "defuse-headless";
 constexpr double kFrame = 1.0 / 60.0;
 
-class Runner {
+// Frames on the virtual clock, as fast as they go.
+class HeadlessHost : public ScriptHost {
 public:
-    Runner(std::ostream& out, std::ostream& err) : out_(out), err_(err) {}
-
-    void frames(long long count) {
+    explicit HeadlessHost(GameApp* app) : app_(app) {}
+    bool frames(long long count) override {
         for (long long i = 0; i < count; ++i) eng::Director::instance().step(kFrame);
-    }
-
-    // Design point -> view coordinates, held inside the window.
-    eng::Vec2 to_view(float x, float y, int line) {
-        const eng::Size window = eng::Director::instance().window_size();
-        float wx = x * (window.width / 1024.f);
-        float wy = y * (window.height / 768.f);
-        if (wx < 0.f || wy < 0.f || wx > window.width || wy > window.height) {
-            err_ << kProgram << ": script line " << line << ": touch at " << x << ' ' << y
-                 << " lies outside the window; held at its edge\n";
-            wx = std::clamp(wx, 0.f, window.width);
-            wy = std::clamp(wy, 0.f, window.height);
-        }
-        return eng::Vec2(wx, window.height - wy);
-    }
-
-    void touch(eng::EventDispatcher::Phase phase, float x, float y, int line) {
-        eng::Director::instance().queue_touch(phase, touch_id_, to_view(x, y, line));
-    }
-
-    void begin_touch(float x, float y, int line) {
-        ++touch_id_;
-        touch(eng::EventDispatcher::Phase::began, x, y, line);
-    }
-
-    // False on quit.
-    bool execute(const ScriptCommand& c, int line, GameApp* app) {
-        using K = ScriptCommand::Kind;
-        using P = eng::EventDispatcher::Phase;
-        switch (c.kind) {
-            case K::none: break;
-            case K::wait: frames(std::llround(c.seconds * 60.0)); break;
-            case K::tap:
-                begin_touch(c.x1, c.y1, line);
-                touch(P::ended, c.x1, c.y1, line);
-                frames(1);
-                break;
-            case K::down: begin_touch(c.x1, c.y1, line); frames(1); break;
-            case K::move: touch(P::moved, c.x1, c.y1, line); frames(1); break;
-            case K::up: touch(P::ended, c.x1, c.y1, line); frames(1); break;
-            case K::drag:
-                begin_touch(c.x1, c.y1, line);
-                frames(1);
-                for (int i = 1; i <= c.moves; ++i) {
-                    const float f = static_cast<float>(i) / static_cast<float>(c.moves);
-                    touch(P::moved, c.x1 + (c.x2 - c.x1) * f, c.y1 + (c.y2 - c.y1) * f, line);
-                    frames(1);
-                }
-                touch(P::ended, c.x2, c.y2, line);
-                frames(1);
-                break;
-            case K::background: app->app_to_background(); break;
-            case K::foreground: app->app_to_foreground(); break;
-            case K::dump: dump_tree(out_, eng::Director::instance().running_scene()); break;
-            case K::quit: return false;
-        }
         return true;
     }
+    void touch(eng::EventDispatcher::Phase phase, int id, const eng::Vec2& window_point) override {
+        const eng::Size window = eng::Director::instance().window_size();
+        eng::Director::instance().queue_touch(phase, id, eng::Vec2(window_point.x, window.height - window_point.y));
+    }
+    eng::Application* app() override { return app_; }
 
 private:
-    std::ostream& out_;
-    std::ostream& err_;
-    int touch_id_ = 0;
+    GameApp* app_;
 };
 
 int fail(std::ostream& err, const std::string& message) {
@@ -142,18 +90,9 @@ int run_headless(const std::vector<std::string>& args, std::istream& standard_in
     configure_engine(options);
     GameApp* app = launch_game();
 
-    Runner runner(out, err);
-    int status = 0;
-    std::string text;
-    for (int line = 1; std::getline(*script, text); ++line) {
-        ScriptCommand command;
-        if (!parse_script_line(text, &command, &error)) {
-            out.flush();
-            status = fail(err, "script line " + std::to_string(line) + ": " + error + ": " + text);
-            break;
-        }
-        if (!runner.execute(command, line, app)) break;
-    }
+    HeadlessHost host(app);
+    const ScriptEnd end = run_script(*script, host, kProgram, out, err);
+    const int status = end == ScriptEnd::malformed ? 2 : 0;
     out.flush();
 
     // Nothing is flushed on the way out: the store holds what the game saved.

@@ -6,6 +6,7 @@ add_library(host_support STATIC
   hosts/headless/options.cpp
   hosts/headless/runner.cpp
   hosts/headless/script.cpp
+  hosts/headless/script_executor.cpp
 )
 target_link_libraries(host_support PUBLIC game)
 

@@ -1,0 +1,272 @@
+#include "hosts/desktop/desktop_host.h"
+
+#include <SDL_image.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
+#include "engine/engine.h"
+
+namespace desktop {
+namespace {
+
+// The project's own folder: the image manifest and particle definitions.
+const char* project_assets() { return DEFUSE_ASSETS_DIR; }
+
+bool readable_folder(const std::string& path, std::string* why) {
+    struct stat st {};
+    if (stat(path.c_str(), &st) != 0) {
+        *why = std::strerror(errno);
+        return false;
+    }
+    if (!S_ISDIR(st.st_mode)) {
+        *why = "not a folder";
+        return false;
+    }
+    if (access(path.c_str(), R_OK | X_OK) != 0) {
+        *why = std::strerror(errno);
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+std::string default_assets_dir() { return project_assets(); }
+
+DesktopHost::DesktopHost(const DesktopOptions& options) : options_(options) {}
+
+DesktopHost::~DesktopHost() { close(); }
+
+bool DesktopHost::fail(const std::string& message) {
+    error_ = message;
+    close();
+    return false;
+}
+
+bool DesktopHost::open() {
+    const std::string assets = options_.host.assets.empty() ? default_assets_dir() : options_.host.assets;
+    std::string why;
+    if (!readable_folder(assets, &why)) return fail("cannot read the asset folder " + assets + ": " + why);
+
+    // A finger is a finger: the mouse must not turn into touch events too.
+    SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
+    // The game pauses itself on focus loss; a fullscreen window stays up.
+    SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
+    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0)
+        return fail(std::string("cannot start SDL video: ") + SDL_GetError());
+    sdl_ = true;
+    IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG);
+    image_ = true;
+
+    const bool screenshot = !options_.screenshot_path.empty();
+    if (options_.fullscreen && !screenshot) {
+        SDL_DisplayMode mode;
+        if (SDL_GetDesktopDisplayMode(0, &mode) != 0)
+            return fail(std::string("cannot read the desktop size: ") + SDL_GetError());
+        options_.host.window = eng::Size(static_cast<float>(mode.w), static_cast<float>(mode.h));
+    }
+    const int width = static_cast<int>(options_.host.window.width);
+    const int height = static_cast<int>(options_.host.window.height);
+
+    // The window stays hidden until the game has named its view.
+    Uint32 flags = SDL_WINDOW_HIDDEN;
+    if (options_.fullscreen && !screenshot) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    window_ = SDL_CreateWindow("defuse", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height, flags);
+    if (!window_) return fail(std::string("cannot create the window: ") + SDL_GetError());
+    // A screenshot run draws into a surface of its own (write_screenshot).
+    if (!screenshot) {
+        renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+        if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+        if (!renderer_) return fail(std::string("cannot create a renderer for the window: ") + SDL_GetError());
+        SDL_RendererInfo info;
+        vsync_ = SDL_GetRendererInfo(renderer_, &info) == 0 && (info.flags & SDL_RENDERER_PRESENTVSYNC);
+        frame_ = std::make_unique<FrameRenderer>(renderer_);
+    }
+    int w = 0, h = 0;
+    SDL_GetWindowSize(window_, &w, &h);
+    input_.set_sizes(eng::Size(static_cast<float>(w), static_cast<float>(h)), options_.host.window);
+
+    // Engine services, as the phone's host has them before the game starts.
+    configure_engine(options_.host);
+    // A screenshot run makes no sound; elsewhere a missing device only
+    // means silence.
+    if (!screenshot && audio_.open()) {
+        audio_.set_muted(options_.mute);
+        eng::AudioEngine::instance().set_backend(&audio_);
+    }
+    return true;
+}
+
+bool DesktopHost::show_game(eng::Application& app) {
+    if (!window_) return fail("the host is not open");
+    app_ = &app;
+    if (eng::GLView* view = eng::Director::instance().view()) SDL_SetWindowTitle(window_, view->title().c_str());
+    if (options_.screenshot_path.empty()) SDL_ShowWindow(window_);
+    return true;
+}
+
+void DesktopHost::queue(const std::vector<TouchEvent>& touches) {
+    for (const TouchEvent& t : touches) eng::Director::instance().queue_touch(t.phase, t.id, t.view_location);
+}
+
+void DesktopHost::queue_window_touch(eng::EventDispatcher::Phase phase, int id, float x, float y) {
+    eng::Director::instance().queue_touch(phase, id, input_.window_to_view(x, y));
+}
+
+void DesktopHost::update_life_cycle() {
+    if (!app_) return;
+    const bool away = !focused_ || minimized_;
+    if (away == background_) return;
+    background_ = away;
+    if (away)
+        app_->app_to_background();
+    else
+        app_->app_to_foreground();
+}
+
+bool DesktopHost::handle_event(const SDL_Event& e) {
+    switch (e.type) {
+    case SDL_QUIT:
+        return false;
+    case SDL_KEYDOWN:
+        if (e.key.keysym.sym == SDLK_ESCAPE) return false;
+        if (e.key.keysym.sym == SDLK_m && !e.key.repeat) audio_.set_muted(!audio_.muted());
+        return true;
+    case SDL_WINDOWEVENT:
+        // A screenshot run's window is hidden; what it is told of focus is noise.
+        if (!options_.screenshot_path.empty()) return true;
+        switch (e.window.event) {
+        case SDL_WINDOWEVENT_CLOSE:
+            return false;
+        case SDL_WINDOWEVENT_FOCUS_LOST:
+            focused_ = false;
+            queue(input_.cancel_all());
+            break;
+        case SDL_WINDOWEVENT_FOCUS_GAINED:
+            focused_ = true;
+            break;
+        case SDL_WINDOWEVENT_MINIMIZED:
+        case SDL_WINDOWEVENT_HIDDEN:
+            minimized_ = true;
+            queue(input_.cancel_all());
+            break;
+        case SDL_WINDOWEVENT_RESTORED:
+        case SDL_WINDOWEVENT_MAXIMIZED:
+        case SDL_WINDOWEVENT_SHOWN:
+            minimized_ = false;
+            break;
+        default:
+            break;
+        }
+        update_life_cycle();
+        return true;
+    default:
+        queue(input_.handle(e));
+        return true;
+    }
+}
+
+bool DesktopHost::pump_events() {
+    SDL_Event e;
+    bool go_on = true;
+    while (SDL_PollEvent(&e))
+        if (!handle_event(e)) go_on = false;
+    return go_on;
+}
+
+void DesktopHost::step() {
+    eng::Director& director = eng::Director::instance();
+    director.step(director.animation_interval());
+}
+
+void DesktopHost::present() {
+    if (!frame_) return;
+    frame_->draw_frame();
+    SDL_RenderPresent(renderer_);
+}
+
+bool DesktopHost::write_screenshot(const std::string& path) {
+    int w = static_cast<int>(options_.host.window.width), h = static_cast<int>(options_.host.window.height);
+    if (renderer_) SDL_GetRendererOutputSize(renderer_, &w, &h);
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
+    if (!surface) {
+        error_ = std::string("cannot make the screenshot: ") + SDL_GetError();
+        return false;
+    }
+    bool ok = false;
+    if (SDL_Renderer* soft = SDL_CreateSoftwareRenderer(surface)) {
+        {
+            FrameRenderer frame(soft);
+            frame.draw_frame();
+        }
+        SDL_RenderPresent(soft);
+        SDL_DestroyRenderer(soft);
+        ok = IMG_SavePNG(surface, path.c_str()) == 0;
+        if (!ok) error_ = "cannot write " + path + ": " + IMG_GetError();
+    } else {
+        error_ = std::string("cannot make the screenshot: ") + SDL_GetError();
+    }
+    SDL_FreeSurface(surface);
+    return ok;
+}
+
+void DesktopHost::run() {
+    const Uint64 frequency = SDL_GetPerformanceFrequency();
+    Uint64 last = SDL_GetPerformanceCounter();
+    double lag = 0.0;
+    while (pump_events()) {
+        const double dt = eng::Director::instance().animation_interval();
+        const Uint64 now = SDL_GetPerformanceCounter();
+        if (minimized_) {
+            // Nothing to draw and the game is paused: sleep until something happens.
+            SDL_WaitEventTimeout(nullptr, 100);
+            last = SDL_GetPerformanceCounter();
+            lag = 0.0;
+            continue;
+        }
+        lag += static_cast<double>(now - last) / static_cast<double>(frequency);
+        last = now;
+        // Vsync does not tick exactly on the frame interval; a frame a little
+        // early still counts, so one display frame is one step.
+        int steps = 0;
+        while (lag >= dt * 0.9 && steps < kMaxCatchUpSteps) {
+            step();
+            lag -= dt;
+            ++steps;
+        }
+        if (lag > dt) lag = 0.0;  // a long stall: the rest of it is dropped
+        present();
+        if (!vsync_) {
+            const double spent =
+                static_cast<double>(SDL_GetPerformanceCounter() - now) / static_cast<double>(frequency);
+            const double wait = dt - lag - spent;
+            if (wait > 0.001) SDL_Delay(static_cast<Uint32>(wait * 1000.0));
+        }
+    }
+}
+
+void DesktopHost::close() {
+    if (app_) {
+        // Scenes go while sound and drawing are still there; nothing is
+        // flushed that the game did not flush itself.
+        eng::Director::instance().reset();
+        app_ = nullptr;
+    }
+    eng::AudioEngine::instance().set_backend(nullptr);
+    audio_.close();
+    frame_.reset();
+    if (renderer_) SDL_DestroyRenderer(renderer_);
+    renderer_ = nullptr;
+    if (window_) SDL_DestroyWindow(window_);
+    window_ = nullptr;
+    if (image_) IMG_Quit();
+    image_ = false;
+    if (sdl_) SDL_Quit();
+    sdl_ = false;
+}
+
+}  // namespace desktop

@@ -1,0 +1,102 @@
+#pragma once
+// The desktop host: an SDL window standing for the drawing view, the frame
+// loop on the engine's fixed step, mouse and touch input, the life-cycle
+// hooks on focus and minimise, sound through SDL2_mixer, and screenshots.
+//
+// The host drives the game as the phone's host activity would: the window
+// and its renderer exist (hidden) before the game starts, so a window that
+// cannot be made stops the program before anything of the game has run;
+// then the game is started (view attributes, then app_started), names the
+// view, and the window takes its title and shows.
+#include <SDL.h>
+
+#include <memory>
+#include <string>
+
+#include "hosts/desktop/frame_renderer.h"
+#include "hosts/desktop/input_mapper.h"
+#include "hosts/desktop/options.h"
+#include "hosts/desktop/sdl_audio.h"
+
+namespace eng {
+class Application;
+}
+
+namespace desktop {
+
+class DesktopHost {
+public:
+    explicit DesktopHost(const DesktopOptions& options);
+    // Closes whatever open() made, in reverse order.
+    ~DesktopHost();
+    DesktopHost(const DesktopHost&) = delete;
+    DesktopHost& operator=(const DesktopHost&) = delete;
+
+    // Checks the asset folder, opens SDL, the window (hidden for a
+    // screenshot run) and its renderer, the sound, and points the engine at
+    // the assets, the settings file and the window size. False with error()
+    // set when the program cannot go on; nothing stays open then.
+    bool open();
+    const std::string& error() const { return error_; }
+
+    // After the game has started (view_attributes, then app_started): the
+    // window takes the title of the view the game made and shows (except
+    // for a screenshot run); life-cycle events go to app from now on.
+    bool show_game(eng::Application& app);
+    eng::Application* app() const { return app_; }
+
+    // One SDL event: touches are queued on the director, focus and
+    // minimise call the life-cycle hooks. False when it asks to quit.
+    bool handle_event(const SDL_Event& event);
+    // A touch at a point of the window (event coordinates, y down), mapped
+    // and clipped as the mouse's are; for scripted touches.
+    void queue_window_touch(eng::EventDispatcher::Phase phase, int id, float x, float y);
+    // Every waiting event; false when one asked to quit.
+    bool pump_events();
+    // One fixed step of the director's frame interval.
+    void step();
+    // Draws the frame and shows it.
+    void present();
+    // Draws the frame into a surface of the window's pixel size and writes
+    // it as PNG; false (and error()) when it cannot.
+    bool write_screenshot(const std::string& path);
+
+    // The interactive loop: events, fixed steps, drawing, until quit.
+    void run();
+
+    SDL_Window* window() const { return window_; }
+    InputMapper& input() { return input_; }
+    SdlAudioBackend& audio() { return audio_; }
+    bool vsync() const { return vsync_; }
+    bool in_background() const { return background_; }
+
+    // At most this many steps make up for a stalled frame; the rest of the
+    // stall is dropped, so the game never races to catch up.
+    static constexpr int kMaxCatchUpSteps = 4;
+
+private:
+    bool fail(const std::string& message);
+    void close();
+    void update_life_cycle();
+    void queue(const std::vector<TouchEvent>& touches);
+
+    DesktopOptions options_;
+    std::string error_;
+    bool sdl_ = false;
+    bool image_ = false;
+    SDL_Window* window_ = nullptr;
+    SDL_Renderer* renderer_ = nullptr;
+    std::unique_ptr<FrameRenderer> frame_;
+    SdlAudioBackend audio_;
+    InputMapper input_;
+    eng::Application* app_ = nullptr;
+    bool vsync_ = false;
+    bool focused_ = true;
+    bool minimized_ = false;
+    bool background_ = false;
+};
+
+// The asset folder the game uses by default.
+std::string default_assets_dir();
+
+}  // namespace desktop

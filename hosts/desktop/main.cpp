@@ -1,0 +1,74 @@
+// defuse: the game in a desktop window.
+#include <cstdio>
+#include <fstream>
+#include <iostream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/game_app.h"
+#include "common/game_state.h"
+#include "engine/engine.h"
+#include "hosts/desktop/desktop_host.h"
+#include "hosts/desktop/options.h"
+#include "hosts/desktop/script_player.h"
+#include "hosts/headless/game_start.h"
+
+namespace {
+
+// Runs last: the engine lets go of every scene and cached texture, so a
+// leak checker sees only real leaks.
+struct EngineTeardown {
+    ~EngineTeardown() {
+        eng::reset_engine();
+        reset_game_state();
+    }
+};
+
+int fail(const std::string& message, int status) {
+    std::fprintf(stderr, "defuse: %s\n", message.c_str());
+    return status;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    desktop::DesktopOptions options;
+    std::string error;
+    if (!desktop::parse_options(std::vector<std::string>(argv + 1, argv + argc), &options, &error))
+        return fail(error + " (see --help)", 2);
+    if (options.host.help) {
+        std::fputs(desktop::usage_text().c_str(), stdout);
+        return 0;
+    }
+    std::ifstream file;
+    std::istream* script = nullptr;
+    if (options.host.script_given) {
+        if (options.host.script == "-") {
+            script = &std::cin;
+        } else {
+            file.open(options.host.script);
+            if (!file) return fail("cannot read the script \"" + options.host.script + "\"", 2);
+            script = &file;
+        }
+    }
+
+    EngineTeardown teardown;
+    // The game never destroys its application object; the host lets it go
+    // after the window has closed.
+    std::unique_ptr<GameApp> app;
+    desktop::DesktopHost host(options);
+    if (!host.open()) return fail(host.error(), 1);
+    app.reset(launch_game());
+    host.show_game(*app);
+
+    if (script) {
+        const bool screenshot = !options.screenshot_path.empty();
+        const desktop::ScriptEnd end = desktop::play_script(host, *script, !screenshot, std::cout, std::cerr);
+        if (screenshot && !host.write_screenshot(options.screenshot_path)) return fail(host.error(), 1);
+        if (end == desktop::ScriptEnd::malformed) return 2;
+        if (screenshot || end == desktop::ScriptEnd::quit) return 0;
+    }
+    host.run();
+    return 0;
+}

@@ -1,0 +1,22 @@
+#pragma once
+// Plays a script of the headless runner's language (hosts/headless/script.h)
+// on the desktop host, with the same meaning: one frame after each touch
+// command, "wait S" is S seconds of frames. Touches enter as window points
+// through the host's own input mapping.
+#include <istream>
+#include <ostream>
+
+#include "hosts/headless/script_executor.h"
+
+namespace desktop {
+
+class DesktopHost;
+
+using ScriptEnd = ::ScriptEnd;
+
+// paced: in real time, drawn in the window, with the window's events
+// handled; else as fast as it goes, nothing drawn. "dump" writes to out,
+// messages go to err.
+ScriptEnd play_script(DesktopHost& host, std::istream& script, bool paced, std::ostream& out, std::ostream& err);
+
+}  // namespace desktop

@@ -1,0 +1,38 @@
+#pragma once
+// What a script command means, for every host: one frame after each touch
+// command, "wait S" is S seconds of 1/60 s frames, a drag is a press, N evenly
+// spaced moves and a release. A host says how it steps frames and how a touch
+// at a window point reaches the game.
+#include <istream>
+#include <ostream>
+
+#include "engine/geometry.h"
+#include "engine/touch.h"
+#include "hosts/headless/script.h"
+
+namespace eng {
+class Application;
+}
+
+class ScriptHost {
+public:
+    virtual ~ScriptHost() = default;
+    // Steps count frames; false when the host has to stop (window closed).
+    virtual bool frames(long long count) = 0;
+    // A touch at a point of the window in drawing coordinates (origin bottom
+    // left, y up, already held inside the window).
+    virtual void touch(eng::EventDispatcher::Phase phase, int id, const eng::Vec2& window_point) = 0;
+    virtual eng::Application* app() = 0;
+};
+
+enum class ScriptEnd {
+    finished,   // ran to its last line
+    quit,       // a "quit" line, or the host had to stop
+    malformed,  // a line that does not parse; the message names it
+};
+
+// Reads and runs the script line by line. "dump" writes to out; messages go
+// to err as "PROGRAM: script line N: ...". first_touch_id numbers the
+// script's touches from there on.
+ScriptEnd run_script(std::istream& script, ScriptHost& host, const char* program, std::ostream& out,
+                     std::ostream& err, int first_touch_id = 1);

@@ -1,0 +1,50 @@
+#pragma once
+// Draws engine trees with the desktop renderer into a software surface the
+// size of the game's window, so tests can read back pixels. Drawing
+// coordinates (y up) are turned into surface rows here.
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "engine/engine.h"
+#include "hosts/desktop/frame_renderer.h"
+
+struct Rgb {
+    int r, g, b;
+    bool operator==(const Rgb& o) const { return r == o.r && g == o.g && b == o.b; }
+};
+std::ostream& operator<<(std::ostream& out, const Rgb& c);
+Rgb rgb(const eng::Color3B& c);
+// Pixel of a surface at a point in drawing coordinates (origin bottom left).
+Rgb pixel_at(SDL_Surface* surface, float x, float y);
+// Every channel within tolerance.
+::testing::AssertionResult near_colour(const Rgb& got, const Rgb& want, int tolerance = 2);
+// Writes a solid-colour PNG; false when it cannot.
+bool write_solid_png(const std::string& path, int w, int h, Rgb colour);
+
+class DrawingTest : public ::testing::Test {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    // Sets the game's window and makes a surface of that size.
+    void make_surface(int width, int height);
+    // The asset folder of this test (empty at first) and its manifest.
+    const std::string& assets() const { return assets_; }
+    void write_manifest(const std::string& lines);
+    // Clears the surface to black and draws the tree.
+    void draw(const eng::Node* root);
+    // Clears and draws what the director shows, fade included.
+    void draw_director();
+    Rgb at(float x, float y) const { return pixel_at(surface_, x, y); }
+    SDL_Surface* surface() const { return surface_; }
+
+private:
+    std::string temp_;
+    std::string assets_;
+    SDL_Surface* surface_ = nullptr;
+    SDL_Renderer* renderer_ = nullptr;
+    std::unique_ptr<desktop::FrameRenderer> frame_;
+};

@@ -1,0 +1,259 @@
+// The desktop renderer draws the scene graph where the engine puts it.
+#include <cmath>
+#include <fstream>
+
+#include "hosts/desktop/stand_in.h"
+#include "tests/hosts/desktop/drawing_fixture.h"
+
+namespace {
+
+using desktop::stand_in_fill;
+using desktop::stand_in_outline;
+
+const Rgb kBlack{0, 0, 0};
+
+eng::Scene* new_scene() {
+    eng::Scene* scene = eng::Scene::create();
+    return scene;
+}
+
+eng::Sprite* add_sprite(eng::Node* parent, const std::string& file, float x, float y, int z = 0) {
+    eng::Sprite* sprite = eng::Sprite::create(file);
+    sprite->set_position(x, y);
+    parent->add_child(sprite, z);
+    return sprite;
+}
+
+TEST(StandIn, ColourIsFnv1aOfTheName) {
+    // Worked by hand: FNV-1a("a") = 0xe40c292c.
+    EXPECT_EQ(desktop::fnv1a("a"), 0xe40c292cu);
+    EXPECT_EQ(desktop::fnv1a(""), 2166136261u);
+    const eng::Color3B c = stand_in_fill("a");
+    EXPECT_EQ(rgb(c), (Rgb{64 + 0x2c / 2, 64 + 0x29 / 2, 64 + 0x0c / 2}));
+    EXPECT_EQ(rgb(stand_in_outline("a")), (Rgb{c.r / 2, c.g / 2, c.b / 2}));
+}
+
+// Placement, anchor, scale, y up, and the outline, for a stand-in the
+// manifest gives a size.
+TEST_F(DrawingTest, StandInSitsWhereTheSceneGraphPutsIt) {
+    make_surface(1280, 720);
+    write_manifest("crate.png 200 100\n");
+    eng::Scene* scene = new_scene();
+    eng::Sprite* sprite = add_sprite(scene, "crate.png", 300.f, 200.f);
+    sprite->set_scale(1.25f, 0.9375f);  // a design scale on a 1280 x 720 window
+    draw(scene);
+
+    const Rgb fill = rgb(stand_in_fill("crate.png"));
+    const Rgb edge = rgb(stand_in_outline("crate.png"));
+    // 250 x 93.75 around (300, 200): x 175..425, y 153.1..246.9.
+    EXPECT_TRUE(near_colour(at(300.f, 180.f), fill));
+    EXPECT_TRUE(near_colour(at(178.f, 190.f), fill));
+    EXPECT_TRUE(near_colour(at(421.f, 160.f), fill));
+    EXPECT_TRUE(near_colour(at(175.5f, 190.f), edge, 40));
+    EXPECT_EQ(at(172.f, 200.f), kBlack);
+    EXPECT_EQ(at(428.f, 200.f), kBlack);
+    EXPECT_EQ(at(300.f, 150.f), kBlack);
+    EXPECT_EQ(at(300.f, 250.f), kBlack);
+    // y is up: nothing at the mirrored row.
+    EXPECT_EQ(at(300.f, 720.f - 200.f), kBlack);
+}
+
+TEST_F(DrawingTest, RotationIsClockwiseAndAnchorMovesTheImage) {
+    write_manifest("bar.png 200 20\n");
+    eng::Scene* scene = new_scene();
+    // Anchored at its left end, turned 90 degrees clockwise: the bar hangs
+    // down from (500, 400).
+    eng::Sprite* bar = add_sprite(scene, "bar.png", 500.f, 400.f);
+    bar->set_anchor_point(eng::Vec2(0.f, 0.5f));
+    bar->set_rotation(90.f);
+    draw(scene);
+    const Rgb fill = rgb(stand_in_fill("bar.png"));
+    EXPECT_TRUE(near_colour(at(500.f, 300.f), fill));
+    EXPECT_TRUE(near_colour(at(500.f, 215.f), fill));
+    EXPECT_EQ(at(500.f, 450.f), kBlack);
+    EXPECT_EQ(at(600.f, 400.f), kBlack);
+}
+
+// Z order across parents, negative z under the parent, visibility, opacity
+// and colour, each on its own patch of the window.
+TEST_F(DrawingTest, DrawingOrderAndLook) {
+    write_manifest("back.png 400 400\nfront.png 100 100\nunder.png 100 100\nhidden.png 100 100\n"
+                   "faint.png 100 100\ntinted.png 100 100\n");
+    eng::Scene* scene = new_scene();
+    eng::Sprite* back = add_sprite(scene, "back.png", 300.f, 300.f, 1);
+    add_sprite(scene, "front.png", 250.f, 300.f, 2);
+    // Added later but with a lower z: drawn first, so hidden under back.
+    add_sprite(scene, "front.png", 350.f, 300.f, 0);
+    // A child with negative z is drawn under its parent; a positive one over it.
+    add_sprite(back, "under.png", 200.f, 300.f, -1);
+    add_sprite(back, "under.png", 200.f, 100.f, 1);
+    eng::Sprite* hidden = add_sprite(scene, "hidden.png", 800.f, 600.f);
+    hidden->set_visible(false);
+    add_sprite(hidden, "front.png", 50.f, 50.f);  // hidden with its parent
+    eng::Sprite* faint = add_sprite(scene, "faint.png", 800.f, 400.f);
+    faint->set_opacity(128);
+    eng::Sprite* tinted = add_sprite(scene, "tinted.png", 800.f, 200.f);
+    tinted->set_color(eng::Color3B(255, 0, 128));
+    draw(scene);
+
+    const Rgb back_fill = rgb(stand_in_fill("back.png"));
+    const Rgb front_fill = rgb(stand_in_fill("front.png"));
+    EXPECT_TRUE(near_colour(at(250.f, 290.f), front_fill));
+    EXPECT_TRUE(near_colour(at(350.f, 290.f), back_fill));
+    // back's content space starts at its lower left corner (100, 100).
+    EXPECT_TRUE(near_colour(at(300.f, 390.f), back_fill));                      // under.png at (200, 300)
+    EXPECT_TRUE(near_colour(at(300.f, 190.f), rgb(stand_in_fill("under.png"))));  // over it at (200, 100)
+    EXPECT_EQ(at(800.f, 590.f), kBlack);
+
+    const Rgb f = rgb(stand_in_fill("faint.png"));
+    EXPECT_TRUE(near_colour(at(800.f, 390.f), Rgb{f.r * 128 / 255, f.g * 128 / 255, f.b * 128 / 255}, 3));
+    const Rgb t = rgb(stand_in_fill("tinted.png"));
+    EXPECT_TRUE(near_colour(at(800.f, 190.f), Rgb{t.r, 0, t.b * 128 / 255}, 3));
+}
+
+TEST_F(DrawingTest, ImageFromTheAssetFolderReplacesTheStandIn) {
+    ASSERT_TRUE(write_solid_png(assets() + "/real.png", 64, 48, Rgb{10, 200, 30}));
+    eng::Scene* scene = new_scene();
+    add_sprite(scene, "real.png", 100.f, 100.f);
+    eng::MenuItemImage* item = eng::MenuItemImage::create("real.png", "real.png");
+    item->set_position(400.f, 100.f);
+    eng::Menu* menu = eng::Menu::create({item});
+    menu->set_position(0.f, 0.f);
+    menu->set_opacity(128);  // a menu passes its opacity on to its items
+    scene->add_child(menu);
+    draw(scene);
+    EXPECT_TRUE(near_colour(at(100.f, 100.f), Rgb{10, 200, 30}));
+    EXPECT_TRUE(near_colour(at(130.f, 120.f), Rgb{10, 200, 30}));
+    EXPECT_EQ(at(135.f, 100.f), kBlack);
+    EXPECT_TRUE(near_colour(at(400.f, 100.f), Rgb{5, 100, 15}, 3));
+}
+
+TEST_F(DrawingTest, BarProgressShowsItsShare) {
+    write_manifest("bar_fill.png 400 40\n");
+    eng::Scene* scene = new_scene();
+    eng::ProgressTimer* timer = eng::ProgressTimer::create(eng::Sprite::create("bar_fill.png"));
+    timer->set_type(eng::ProgressTimer::Type::bar);
+    timer->set_midpoint(eng::Vec2(0.f, 0.5f));
+    timer->set_bar_change_rate(eng::Vec2(1.f, 0.f));
+    timer->set_position(512.f, 300.f);  // x 312..712
+    scene->add_child(timer);
+    const Rgb fill = rgb(stand_in_fill("bar_fill.png"));
+    struct Case {
+        float percent;
+        float filled_x;  // a point that shows (or -1)
+        float empty_x;   // a point that does not (or -1)
+    };
+    for (const Case& c : {Case{0.f, -1.f, 320.f}, Case{25.f, 400.f, 420.f}, Case{50.f, 500.f, 520.f},
+                          Case{100.f, 705.f, -1.f}}) {
+        SCOPED_TRACE(c.percent);
+        timer->set_percentage(c.percent);
+        draw(scene);
+        if (c.filled_x >= 0.f) {
+            EXPECT_TRUE(near_colour(at(c.filled_x, 295.f), fill));
+        }
+        if (c.empty_x >= 0.f) {
+            EXPECT_EQ(at(c.empty_x, 295.f), kBlack);
+        }
+    }
+}
+
+TEST_F(DrawingTest, LabelsDrawTheirTextInTheirColour) {
+    eng::Scene* scene = new_scene();
+    eng::Label* label = eng::Label::create_ttf("88", "no-such-font.ttf", 60.f);
+    label->set_position(512.f, 384.f);
+    label->set_color(eng::Color3B(255, 0, 0));
+    scene->add_child(label);
+    draw(scene);
+    // The fallback font draws something red around the label's box, nothing
+    // elsewhere; real glyphs are a little wider than the engine's estimate.
+    const eng::Rect b = label->bounding_box();
+    const float margin = b.size.height * 0.25f;
+    const eng::Rect box(b.min_x() - margin, b.min_y() - margin, b.size.width + 2 * margin,
+                        b.size.height + 2 * margin);
+    int red = 0, other = 0;
+    for (float y = 0.f; y < 768.f; y += 2.f)
+        for (float x = 0.f; x < 1024.f; x += 2.f) {
+            const Rgb c = at(x, y);
+            if (c == kBlack) continue;
+            const bool inside = box.contains_point(eng::Vec2(x, y));
+            if (inside && c.r > 100 && c.g < 10 && c.b < 10)
+                ++red;
+            else if (!inside || c.g > 10 || c.b > 10)
+                ++other;
+        }
+    EXPECT_GT(red, 50);
+    EXPECT_EQ(other, 0);
+
+    label->set_visible(false);
+    draw(scene);
+    EXPECT_EQ(at(box.mid_x(), box.mid_y()), kBlack);
+}
+
+TEST_F(DrawingTest, ParticlesShowAroundTheirEmitter) {
+    const char* plist =
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\"><dict>"
+        "<key>maxParticles</key><real>40</real><key>duration</key><real>-1</real>"
+        "<key>particleLifespan</key><real>1</real><key>speed</key><real>20</real>"
+        "<key>angle</key><real>90</real><key>angleVariance</key><real>180</real>"
+        "<key>startParticleSize</key><real>16</real><key>finishParticleSize</key><real>16</real>"
+        "<key>startColorRed</key><real>0</real><key>startColorGreen</key><real>1</real>"
+        "<key>startColorBlue</key><real>0</real><key>startColorAlpha</key><real>1</real>"
+        "<key>finishColorRed</key><real>0</real><key>finishColorGreen</key><real>1</real>"
+        "<key>finishColorBlue</key><real>0</real><key>finishColorAlpha</key><real>1</real>"
+        "</dict></plist>\n";
+    std::ofstream(assets() + "/green.plist") << plist;
+    eng::Scene* scene = new_scene();
+    eng::ParticleSystem* smoke = eng::ParticleSystem::create("green.plist");
+    smoke->set_position(300.f, 300.f);
+    scene->add_child(smoke);
+    for (int i = 0; i < 30; ++i) smoke->update(1.f / 60.f);
+    ASSERT_GT(smoke->particle_count(), 0u);
+    draw(scene);
+    int green = 0, elsewhere = 0;
+    for (float y = 0.f; y < 768.f; y += 2.f)
+        for (float x = 0.f; x < 1024.f; x += 2.f) {
+            const Rgb c = at(x, y);
+            if (c == kBlack) continue;
+            const bool near = std::hypot(x - 300.f, y - 300.f) < 40.f;
+            if (near && c.g > 0 && c.r == 0 && c.b == 0)
+                ++green;
+            else
+                ++elsewhere;
+        }
+    EXPECT_GT(green, 10);
+    EXPECT_EQ(elsewhere, 0);
+}
+
+// The fade: the outgoing scene darkens in the first half, the incoming one
+// brightens in the second.
+TEST_F(DrawingTest, FadeGoesThroughBlack) {
+    write_manifest("old.png 1024 768\nnew.png 1024 768\n");
+    eng::Director& director = eng::Director::instance();
+    eng::Scene* first = new_scene();
+    add_sprite(first, "old.png", 512.f, 384.f);
+    director.run_with_scene(first);
+    director.step(1.0 / 60.0);
+    eng::Scene* second = new_scene();
+    add_sprite(second, "new.png", 512.f, 384.f);
+    director.replace_scene_fade(1.f, second);
+    const Rgb old_fill = rgb(stand_in_fill("old.png"));
+    const Rgb new_fill = rgb(stand_in_fill("new.png"));
+    auto scaled = [](Rgb c, float k) {
+        return Rgb{static_cast<int>(std::lround(c.r * k)), static_cast<int>(std::lround(c.g * k)),
+                   static_cast<int>(std::lround(c.b * k))};
+    };
+    int frames = 0;
+    for (int target : {15, 30, 45, 70}) {
+        for (; frames < target; ++frames) director.step(1.0 / 60.0);
+        SCOPED_TRACE(frames);
+        draw_director();
+        const float black = director.fade_black();
+        const bool first_half = director.outgoing_scene() &&
+                                director.transition_elapsed() < director.transition_duration() * 0.5f;
+        EXPECT_TRUE(near_colour(at(512.f, 300.f), scaled(first_half ? old_fill : new_fill, 1.f - black), 3));
+    }
+    EXPECT_EQ(director.outgoing_scene(), nullptr);
+    EXPECT_TRUE(near_colour(at(512.f, 300.f), new_fill));
+}
+
+}  // namespace
