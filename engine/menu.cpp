@@ -93,24 +93,30 @@ MenuItemImage* Menu::item_at(const Vec2& world_point) const {
 }
 
 bool Menu::on_began(const Touch& touch) {
-    if (!enabled_ || held_) return false;
+    // The same id beginning again means the end of its last touch was lost.
+    if (held_ && touch.id == held_touch_) let_go();
+    if (!enabled_) return false;
     for (const Node* n = this; n; n = n->parent()) {
         if (!n->visible()) return false;
     }
     MenuItemImage* item = item_at(touch.location);
     if (!item) return false;
+    // A second finger on an item while another holds one: taken, so that
+    // nothing under the menu sees it, but it fires nothing.
+    if (held_) return true;
     item->retain();
     held_ = item;
+    held_touch_ = touch.id;
     item->set_selected(true);
     return true;
 }
 
 void Menu::on_moved(const Touch& touch) {
-    if (held_) held_->set_selected(contains(held_, this, touch.location));
+    if (held_ && touch.id == held_touch_) held_->set_selected(contains(held_, this, touch.location));
 }
 
 void Menu::on_ended(const Touch& touch) {
-    if (!held_) return;
+    if (!held_ || touch.id != held_touch_) return;
     MenuItemImage* item = held_;
     held_ = nullptr;
     const bool inside = item->parent() == this && contains(item, this, touch.location);
@@ -120,11 +126,15 @@ void Menu::on_ended(const Touch& touch) {
     item->release();
 }
 
-void Menu::on_cancelled(const Touch&) {
-    if (!held_) return;
-    held_->set_selected(false);
-    held_->release();
+void Menu::on_cancelled(const Touch& touch) {
+    if (held_ && touch.id == held_touch_) let_go();
+}
+
+void Menu::let_go() {
+    MenuItemImage* item = held_;
     held_ = nullptr;
+    item->set_selected(false);
+    item->release();
 }
 
 }  // namespace eng

@@ -3,7 +3,8 @@
 // items (also an item without a callback) and swallows it; the item's
 // callback fires when that touch ends inside the same item; sliding off
 // fires nothing. Items are hit-tested where they stand at the moment of the
-// touch, also while they move.
+// touch, also while they move. One touch at a time holds an item; another
+// finger that lands on an item meanwhile is swallowed and fires nothing.
 #include <functional>
 #include <initializer_list>
 #include <string>
@@ -68,8 +69,10 @@ private:
     void on_moved(const Touch& touch);
     void on_ended(const Touch& touch);
     void on_cancelled(const Touch& touch);
+    void let_go();
     TouchListener* listener_ = nullptr;
     MenuItemImage* held_ = nullptr;
+    int held_touch_ = 0;  // id of the touch that holds held_
     bool enabled_ = true;
 };
 

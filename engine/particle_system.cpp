@@ -3,6 +3,7 @@
 #include <tinyxml2.h>
 
 #include <algorithm>
+#include <cfloat>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -37,7 +38,8 @@ bool element_number(const tinyxml2::XMLElement* e, double* out) {
     const double v = std::strtod(text, &end);
     if (end == text) return false;
     while (*end == ' ' || *end == '\t' || *end == '\n' || *end == '\r') ++end;
-    if (*end != '\0' || !std::isfinite(v)) return false;
+    // Beyond a float's range the value cannot be stored; it counts as none.
+    if (*end != '\0' || !std::isfinite(v) || std::fabs(v) > double(FLT_MAX)) return false;
     *out = v;
     return true;
 }
@@ -257,6 +259,9 @@ void ParticleSystem::update(float dt) {
         float span = dt;
         if (c.duration >= 0.f) span = std::min(dt, c.duration - elapsed_);
         emit_counter_ += span * c.emission_rate;
+        // At most the free slots are tried: a particle whose drawn life is
+        // not positive takes no slot, and a huge rate must not spin here.
+        emit_counter_ = std::min(emit_counter_, static_cast<float>(particles_.size() - count_) + 1.f);
         while (emit_counter_ >= 1.f && count_ < particles_.size()) {
             emit_one();
             emit_counter_ -= 1.f;

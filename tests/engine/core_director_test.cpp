@@ -67,6 +67,10 @@ TEST_F(CoreDirector, FadeRunsBothScenesBlocksTouchesAndReleasesTheOutgoingOne) {
     int out_ticks = 0, in_ticks = 0, out_touches = 0, in_touches = 0;
     out->schedule("tick", [&](float) { ++out_ticks; }, 0.1f);
     listen(out, &out_touches);
+    // An action on the outgoing scene runs on through the fade.
+    Node* leaving = Node::create();
+    out->add_child(leaving);
+    leaving->run_action(eng::MoveTo::create(0.5f, Vec2(0.f, 80.f)));
     std::vector<std::pair<eng::Scene*, float>> started;
     director().on_scene_started = [&](eng::Scene* s, float fade) { started.push_back({s, fade}); };
 
@@ -95,6 +99,7 @@ TEST_F(CoreDirector, FadeRunsBothScenesBlocksTouchesAndReleasesTheOutgoingOne) {
     EXPECT_EQ(in_ticks, 5);
     EXPECT_GE(out_ticks, 5);
     EXPECT_EQ(mover->position(), Vec2(50.f, 0.f));
+    EXPECT_EQ(leaving->position(), Vec2(0.f, 80.f));
     EXPECT_EQ(out_record.destroyed, 0);
 
     frames(30);

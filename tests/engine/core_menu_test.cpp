@@ -34,8 +34,8 @@ protected:
         screen->add_child(menu, 1);
     }
     // Window drawing coordinates in, one frame per event.
-    void touch(Phase phase, float x, float y) {
-        director().queue_touch(phase, 1, Vec2(x, director().window_size().height - y));
+    void touch(Phase phase, float x, float y, int id = 1) {
+        director().queue_touch(phase, id, Vec2(x, director().window_size().height - y));
         frames(1);
     }
     void tap(float x, float y) {
@@ -107,6 +107,38 @@ TEST_F(CoreMenu, SlidingOffFiresNothingAndSelectionFollowsTheTouch) {
     touch(Phase::began, 200.f, 300.f);
     touch(Phase::moved, 400.f, 300.f);
     touch(Phase::ended, 201.f, 301.f);
+    EXPECT_EQ(activations, 1);
+}
+
+TEST_F(CoreMenu, ASecondFingerOnAnItemIsSwallowedAndFiresNothing) {
+    touch(Phase::began, 200.f, 300.f, 1);
+    touch(Phase::began, 205.f, 305.f, 2);
+    EXPECT_EQ(screen_began, 0);  // nothing under the menu sees it
+    touch(Phase::moved, 400.f, 400.f, 2);
+    EXPECT_TRUE(item->selected());  // the first finger still holds it
+    touch(Phase::ended, 205.f, 305.f, 2);
+    EXPECT_EQ(activations, 0);
+    touch(Phase::ended, 200.f, 300.f, 1);
+    EXPECT_EQ(activations, 1);
+    // A second finger outside every item still reaches the screen.
+    touch(Phase::began, 200.f, 300.f, 3);
+    touch(Phase::began, 400.f, 400.f, 4);
+    EXPECT_EQ(screen_began, 1);
+    touch(Phase::ended, 400.f, 400.f, 4);
+    touch(Phase::ended, 200.f, 300.f, 3);
+    EXPECT_EQ(activations, 2);
+}
+
+TEST_F(CoreMenu, ATouchWhoseEndWasLostLetsGoWhenItsIdBeginsAgain) {
+    touch(Phase::began, 200.f, 300.f, 1);
+    ASSERT_TRUE(item->selected());
+    // No end for touch 1: the same id begins again outside the item.
+    touch(Phase::began, 400.f, 400.f, 1);
+    EXPECT_FALSE(item->selected());
+    EXPECT_EQ(screen_began, 1);
+    touch(Phase::ended, 200.f, 300.f, 1);
+    EXPECT_EQ(activations, 0);
+    tap(200.f, 300.f);
     EXPECT_EQ(activations, 1);
 }
 

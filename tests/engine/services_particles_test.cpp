@@ -141,6 +141,8 @@ TEST_F(ServicesParticles, OddValuesInAFileAreBoundedOrSkipped) {
               "<key>duration</key><string> 2.5 </string>\n"
               "<key>emitterType</key><real>1</real>\n"
               "<key>unknownKey</key><real>3</real>\n"
+              "<key>speedVariance</key><real>1e39</real>\n"
+              "<key>gravityx</key><real>-1e300</real>\n"
               "<key>gravityy</key>\n"),
         &c));
     EXPECT_EQ(c.max_particles, eng::kMaxParticlesPerSystem);
@@ -149,6 +151,30 @@ TEST_F(ServicesParticles, OddValuesInAFileAreBoundedOrSkipped) {
     EXPECT_FLOAT_EQ(c.duration, 2.5f);
     EXPECT_EQ(c.emitter_type, 1);
     EXPECT_FLOAT_EQ(c.gravity.y, 0.f);
+    // Numbers a float cannot hold count as none.
+    EXPECT_FLOAT_EQ(c.speed_variance, 0.f);
+    EXPECT_FLOAT_EQ(c.gravity.x, 0.f);
+}
+
+TEST_F(ServicesParticles, AHugeEmissionRateNeverStallsAFrame) {
+    struct Case {
+        const char* file;
+        double lifespan;
+        std::size_t expected;  // particles after one frame
+    };
+    const Case cases[] = {
+        {"lifeless.plist", 0.0, 0},   // no particle can be born
+        {"negative.plist", -1.0, 0},
+        {"flood.plist", 1.0, 10},     // the slots fill, no more
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        write(c.file, plist("<key>maxParticles</key><integer>10</integer>\n" + real("particleLifespan", c.lifespan) +
+                            real("emissionRate", 1e12)));
+        eng::ParticleSystem* ps = make(c.file);
+        run(ps, 2);
+        EXPECT_EQ(ps->particle_count(), c.expected);
+    }
 }
 
 TEST_F(ServicesParticles, TextThatIsNotAPropertyListIsRefused) {

@@ -69,24 +69,28 @@ const std::vector<Child> kLevel1Children = {
     {"CloseSelected.png", false, -1000, -1000, true},
 };
 
-struct WindowCase {
+struct LayoutCase {
+    int level;
     float width, height;
 };
 
-void PrintTo(const WindowCase& c, std::ostream* os) { *os << c.width << 'x' << c.height; }
+void PrintTo(const LayoutCase& c, std::ostream* os) { *os << "level " << c.level << ' ' << c.width << 'x' << c.height; }
 
-class DefusalBuildLayout : public DefusalHarness, public ::testing::WithParamInterface<WindowCase> {};
+class DefusalBuildLayout : public DefusalHarness, public ::testing::WithParamInterface<LayoutCase> {};
 
+// Level 2 shows level 1's close-up on a background of its own.
 TEST_P(DefusalBuildLayout, AddsTheChildrenInOrderAtTheirDesignPointsScaled) {
-    const WindowCase w = GetParam();
+    const LayoutCase w = GetParam();
     set_window(w.width, w.height);
-    open_stage(1, 0);
+    open_stage(w.level, 0);
+    std::vector<Child> expected = kLevel1Children;
+    if (w.level == 2) expected[0].image = "View2_Bomb_Bg.png";
     const float sx = w.width / 1024.f, sy = w.height / 768.f;
     const std::vector<eng::Node*>& children = stage()->children();
-    ASSERT_EQ(children.size(), kLevel1Children.size());
+    ASSERT_EQ(children.size(), expected.size());
     for (std::size_t i = 0; i < children.size(); ++i) {
         SCOPED_TRACE("child " + std::to_string(i + 1));
-        const Child& want = kLevel1Children[i];
+        const Child& want = expected[i];
         const eng::Node* got = children[i];
         if (want.label) {
             const auto* label = dynamic_cast<const eng::Label*>(got);
@@ -112,7 +116,8 @@ TEST_P(DefusalBuildLayout, AddsTheChildrenInOrderAtTheirDesignPointsScaled) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Windows, DefusalBuildLayout,
-                         ::testing::Values(WindowCase{1024, 768}, WindowCase{2048, 1536}));
+                         ::testing::Values(LayoutCase{1, 1024, 768}, LayoutCase{1, 2048, 1536},
+                                           LayoutCase{2, 1024, 768}, LayoutCase{2, 2048, 1536}));
 
 using DefusalBuild = DefusalHarness;
 

@@ -228,4 +228,31 @@ TEST_F(DefusalCut, LevelTwoOpensTheNextBombThenEndsAtTheSecond) {
     EXPECT_TRUE(shows("Level_Completd_back.png"));
 }
 
+// The cut stops no countdown: through the 1.0 s fade to the next bomb the
+// stage that was cut and the new one both tick on the same TIME, the new one
+// from the moment the fade starts.
+TEST_F(DefusalCut, BothBombsTickThroughTheFadeBetweenThem) {
+    open_stage(2, 0);
+    DefusalStage* first = stage();
+    TIME = 30;
+    step_seconds(0.5);
+    script_random({0});
+    grab_cutter();
+    drag_cut_point_to(kRedWire);
+    ASSERT_TRUE(eng::Director::instance().in_transition());
+    DefusalStage* second = stage();
+    ASSERT_NE(second, first);
+    const double cut_at = now();
+    // The first stage's tick, half a second after the cut.
+    step_seconds(0.75);
+    EXPECT_EQ(TIME, 29);
+    EXPECT_EQ(first->secondsLabel->string(), "29");
+    EXPECT_EQ(second->secondsLabel->string(), "00");
+    // The second stage's first tick, 1.0 s after the fade began.
+    step_seconds(cut_at + 1.25 - now());
+    EXPECT_EQ(TIME, 28);
+    EXPECT_EQ(second->secondsLabel->string(), "28");
+    EXPECT_EQ(stage(), second);
+}
+
 }  // namespace

@@ -100,6 +100,35 @@ TEST_F(DefusalPause, ACutterHeldBeforeThePauseFollowsThatFingerAndCuts) {
     EXPECT_TRUE(shows("Level_Completd_back.png"));
 }
 
+// A second pause builds a whole new overlay; the first stays where its
+// resume sent it, and the next resume moves the second alone.
+TEST_F(DefusalPause, PauseResumePauseBuildsASecondOverlayAndMovesOnlyIt) {
+    open_stage(1, 0);
+    const std::size_t built = stage()->children().size();
+    press_pause();
+    eng::Menu* first_back = stage()->pauseBackMenu;
+    eng::Menu* first_panel = stage()->pausePanelMenu;
+    tap(307, 367);
+    step_seconds(2.0);
+    const eng::Vec2 away = first_panel->position();
+    ASSERT_FLOAT_EQ(away.y, 1000.f);
+
+    press_pause();
+    DefusalStage* s = stage();
+    EXPECT_EQ(s->children().size(), built + 10);
+    ASSERT_NE(s->pausePanelMenu, first_panel);
+    EXPECT_EQ(s->pausePanelMenu->position(), eng::Vec2(512, 384));
+    EXPECT_EQ(s->pausePlayMenu->position(), eng::Vec2(307, 367));
+    tap(307, 367);
+    EXPECT_EQ(s->pauseBackMenu->position(), eng::Vec2(0, 100000));
+    EXPECT_EQ(first_panel->running_action_count(), 0u);
+    EXPECT_EQ(s->pausePanelMenu->running_action_count(), 1u);
+    step_seconds(2.0);
+    EXPECT_EQ(first_back->position(), eng::Vec2(0, 100000));
+    EXPECT_EQ(first_panel->position(), away);
+    EXPECT_FLOAT_EQ(s->pausePanelMenu->position().y, 1000.f);
+}
+
 struct LeaveCase {
     const char* name;
     int level;

@@ -1,6 +1,8 @@
 // The build: draws, log lines, where the bombs lie and in which layer, and
 // the heads-up display.
 #include <cstdint>
+#include <string>
+#include <vector>
 
 #include "common/game_state.h"
 #include "tests/stages/search/search_fixture.h"
@@ -107,6 +109,95 @@ INSTANTIATE_TEST_SUITE_P(Search, SearchLevel2Draw, testing::ValuesIn(level2_pair
                              return eng::format("Draws0x%08X_0x%08X", info.param.first, info.param.second);
                          });
 
+// The scene as the player sees it before the heads-up display: every sprite
+// in draw order, at its design point, scaled by the design factors, at z 0,
+// visible and opaque (a 2048 x 1536 window, so the scale shows).
+struct SceneRow {
+    const char* image;
+    eng::Vec2 at;
+};
+
+struct SceneCase {
+    int level;
+    std::vector<std::uint32_t> draws;
+    std::vector<SceneRow> rows;
+};
+
+const SceneCase kScenes[] = {
+    {1,
+     {0},
+     {{"View1_BG.png", {512, 384}},
+      {"View1_Obj_dustbin_1.png", {59, 306}},
+      {"View1_Obj_bomb.png", {60, 259}},
+      {"View1_Obj_dustbin_3.png", {59, 306}},
+      {"Object1_View1.png", {85, 164}},
+      {"Object2_View1.png", {519, 214}},
+      {"Object3_View1.png", {66, 121}},
+      {"Object4_View1.png", {438, 195}},
+      {"Object5_View1.png", {298, 138}}}},
+    {2,
+     {0, 0},
+     {{"View2_BG.png", {512, 384}},
+      {"View2_Obj_bomb_1.png", {140, 385}},
+      {"View2_Obj_bomb_2.png", {799, 597}},
+      {"View2_Obj_1.png", {140, 385}},
+      {"View2_Obj_2.png", {885, 240}},
+      {"View2_Obj_3.png", {791, 285}},
+      {"View2_Obj_4.png", {799, 597}},
+      {"View2_Obj_5.png", {257, 387}},
+      {"View2_Obj_6.png", {392, 624}}}},
+};
+
+class SearchScene : public SearchHarness, public testing::WithParamInterface<SceneCase> {};
+
+TEST_P(SearchScene, DrawsTheLevelsSpritesInOrderAtTheirPoints) {
+    const SceneCase& c = GetParam();
+    set_window(2048.f, 1536.f);
+    SearchStage* s = start(c.level, c.draws);
+    const std::vector<eng::Node*>& children = s->children();
+    ASSERT_GT(children.size(), c.rows.size());
+    for (std::size_t i = 0; i < c.rows.size(); ++i) {
+        SCOPED_TRACE(c.rows[i].image);
+        eng::Node* node = children[i];
+        EXPECT_EQ(image_of(node), c.rows[i].image);
+        EXPECT_EQ(design_position(node), c.rows[i].at);
+        EXPECT_FLOAT_EQ(node->scale_x(), 2.f);
+        EXPECT_FLOAT_EQ(node->scale_y(), 2.f);
+        EXPECT_EQ(node->local_z(), 0);
+        EXPECT_TRUE(node->visible());
+        EXPECT_EQ(node->opacity(), 255);
+    }
+    EXPECT_EQ(image_of(children[c.rows.size()]), "Light_1.png") << "the heads-up display follows";
+}
+
+INSTANTIATE_TEST_SUITE_P(Search, SearchScene, testing::ValuesIn(kScenes),
+                         [](const testing::TestParamInfo<SceneCase>& info) {
+                             return "Level" + std::to_string(info.param.level);
+                         });
+
+// At every hiding place the bomb lies wholly inside the box of the object
+// that covers it, so a hidden bomb never peeks out and every tap on it
+// lands on its cover.
+TEST_F(SearchBuild, EveryHiddenBombLiesInsideItsCover) {
+    for (int level = 1; level <= 2; ++level) {
+        const SearchLevel* table = search_level(level);
+        ASSERT_NE(table, nullptr);
+        for (const SearchObjectRow& row : table->chain) {
+            SCOPED_TRACE(testing::Message() << "level " << level << " bomb " << row.bomb << " place " << row.place);
+            std::vector<std::uint32_t> draws(table->bombs.size(), 0);
+            draws[static_cast<std::size_t>(row.bomb)] = static_cast<std::uint32_t>(row.place);
+            SearchStage* s = start(level, draws);
+            const eng::Rect bomb = s->bombs[row.bomb]->bounding_box();
+            const eng::Rect cover = s->sceneSprites[static_cast<std::size_t>(row.tested)]->bounding_box();
+            EXPECT_GE(bomb.min_x(), cover.min_x());
+            EXPECT_LE(bomb.max_x(), cover.max_x());
+            EXPECT_GE(bomb.min_y(), cover.min_y());
+            EXPECT_LE(bomb.max_y(), cover.max_y());
+            EXPECT_LT(draw_index(s->bombs[row.bomb]), draw_index(s->sceneSprites[static_cast<std::size_t>(row.tested)]));
+        }
+    }
+}
+
 TEST_F(SearchBuild, SetsTheCountdownTriesAndLevelTwosCounter) {
     TIME = 3;
     view2_bomb_count = 2;  // left by a defusal stage quit through the map
@@ -160,6 +251,9 @@ TEST_P(SearchHud, FollowsTheSceneInOrder) {
             EXPECT_EQ(label->v_align(), eng::TextVAlign::top);
             EXPECT_TRUE(label->color() == eng::Color3B::white());
             EXPECT_EQ(design_position(label), clock_points[i]);
+            EXPECT_FLOAT_EQ(label->scale_x(), 2.f);
+            EXPECT_FLOAT_EQ(label->scale_y(), 2.f);
+            EXPECT_EQ(label->local_z(), 0);
         }
         EXPECT_EQ(s->minutesLabel, children[scene_count + 5]);
         EXPECT_EQ(s->secondsLabel, children[scene_count + 7]);
@@ -170,10 +264,21 @@ TEST_P(SearchHud, FollowsTheSceneInOrder) {
         ASSERT_NE(tries, nullptr);
         EXPECT_EQ(tries->string(), "05");
         EXPECT_EQ(tries->font_file(), "AlphaMaleModern");
+        EXPECT_FLOAT_EQ(tries->font_size(), 24.f);
+        EXPECT_EQ(tries->h_align(), eng::TextHAlign::center);
+        EXPECT_EQ(tries->v_align(), eng::TextVAlign::top);
+        EXPECT_FLOAT_EQ(tries->scale_x(), 2.f);
+        EXPECT_FLOAT_EQ(tries->scale_y(), 2.f);
+        EXPECT_EQ(tries->local_z(), 0);
         EXPECT_EQ(design_position(tries), eng::Vec2(186, 594));
         EXPECT_TRUE(tries->color() == eng::Color3B::white());
         EXPECT_EQ(image_of(children[scene_count + 10]), "moregames.png");
         EXPECT_EQ(design_position(children[scene_count + 10]), eng::Vec2(100, 500));
+        for (std::size_t i : {scene_count + 8, scene_count + 10}) {
+            EXPECT_FLOAT_EQ(children[i]->scale_x(), 2.f);
+            EXPECT_FLOAT_EQ(children[i]->scale_y(), 2.f);
+            EXPECT_EQ(children[i]->local_z(), 0);
+        }
 
         // The background is centred on the window.
         EXPECT_EQ(world_position(children[0]), eng::Vec2(1024.f, 768.f));

@@ -63,6 +63,7 @@ TEST_P(SearchCountdown, ExplodesOnTheTickAfterZeroThenShowsGameOver) {
     EXPECT_FALSE(s->is_scheduled("timer"));
     EXPECT_FALSE(s->gameOver) << "the time-out sets no flag";
     EXPECT_FALSE(game_over_shown());
+    EXPECT_TRUE(s->is_scheduled("red_light_action")) << "the red light blinks on until the overlay";
 
     step_frames(29);
     EXPECT_FALSE(game_over_shown());
@@ -71,6 +72,7 @@ TEST_P(SearchCountdown, ExplodesOnTheTickAfterZeroThenShowsGameOver) {
     EXPECT_EQ(find_image("Game_Over_1.png")->parent()->local_z(), 200);
     EXPECT_EQ(seconds_text(), "00");
     EXPECT_EQ(audio_calls().size(), 2u) << "the overlay itself is silent";
+    EXPECT_FALSE(s->is_scheduled("red_light_action"));
 
     step_seconds(5);
     EXPECT_EQ(TIME, 0);
@@ -125,6 +127,42 @@ INSTANTIATE_TEST_SUITE_P(Search, SearchCountdown, testing::Values(PaceCase{1, 0.
                          });
 
 using SearchTick = SearchHarness;
+
+// The last find with one tick left: the search countdown runs on through the
+// fade, explodes in the fading stage and brings its game-over overlay there;
+// the defusal stage then opens at 0 and explodes on its own first tick.
+TEST_F(SearchTick, TheCountdownCanRunOutDuringTheFade) {
+    SearchStage* s = start(1, {1});
+    step_frames(59 * 30);  // 59 ticks at 0.5 s
+    ASSERT_EQ(TIME, 1);
+    clear_records();
+    tap_row(1, 0);  // the find: a 3.0 s fade
+    ASSERT_EQ(scene_starts().size(), 2u);
+    const double found_at = now();
+
+    step_seconds(0.5);
+    EXPECT_EQ(TIME, 0);
+    EXPECT_EQ(s->secondsLabel->string(), "00");
+    step_seconds(0.6);  // the search stage's next tick, then the defusal stage's first
+    ASSERT_TRUE(eng::Director::instance().in_transition());
+    EXPECT_EQ(count_sound("explosion-01.mp3"), 2) << "one explosion in each stage";
+    EXPECT_NE(s->explosionParticle, nullptr);
+    EXPECT_FALSE(s->is_scheduled("timer"));
+    EXPECT_EQ(TIME, 0);
+
+    step_seconds(0.5);
+    ASSERT_TRUE(eng::Director::instance().in_transition());
+    EXPECT_NE(s->gameOverBackMenu, nullptr) << "the fading stage's overlay still comes";
+    EXPECT_TRUE(game_over_shown()) << "and the defusal stage's own";
+
+    step_seconds(3.0 - (now() - found_at) + 0.1);
+    EXPECT_FALSE(eng::Director::instance().in_transition());
+    EXPECT_EQ(running_screen_name(), "View_1_1");
+    EXPECT_TRUE(game_over_shown());
+    step_seconds(3.0);
+    EXPECT_EQ(count_sound("explosion-01.mp3"), 2);
+    EXPECT_EQ(count_sound("beep-21.mp3"), 1) << "only the tick from 1 to 0 beeped";
+}
 
 TEST_F(SearchTick, ATickBelowZeroChangesNothing) {
     SearchStage* s = start(2, {0, 0});

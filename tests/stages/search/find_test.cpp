@@ -133,6 +133,7 @@ TEST_P(SearchLevel2Pair, OnlyTheFindThatCompletesThePairFades) {
     SearchStage* s = start(2, c.draws);
     tap_row(2, c.first_row);
     EXPECT_EQ(scene_starts().size(), 1u);
+    EXPECT_TRUE(s->is_scheduled("timer")) << "the countdown goes on after the first find";
     EXPECT_TRUE(s->is_scheduled("red_light_action"));
     EXPECT_FALSE(s->is_scheduled("green_light_action"));
     EXPECT_EQ(count_log("FInd++++++++"), 1);
@@ -166,6 +167,65 @@ TEST_P(SearchLevel2Pair, OnlyTheFindThatCompletesThePairFades) {
 INSTANTIATE_TEST_SUITE_P(Search, SearchLevel2Pair,
                          testing::Values(PairFind{{0, 0}, 0, 3, 3.0f}, PairFind{{2, 2}, 2, 5, 5.0f},
                                          PairFind{{2, 2}, 5, 2, 3.0f}, PairFind{{1, 1}, 4, 1, 3.0f}));
+
+// A revealed bomb is no tap target: what counts is the object box under the
+// touch. Bomb 2 grows out of "View2_Obj_6.png" at its reveal point, so its top
+// edge lies above the object's box.
+TEST_F(SearchFind, ARevealedBombIsNoTapTarget) {
+    SearchStage* s = start(2, {0, 2});
+    tap_row(2, 5);
+    step_seconds(0.6);
+    eng::Sprite* bomb = s->bombs[1];
+    eng::Node* cover = find_image("View2_Obj_6.png");
+    const eng::Vec2 above(392, 683);
+    ASSERT_TRUE(bomb->bounding_box().contains_point(design_to_window(above.x, above.y)));
+    ASSERT_FALSE(cover->bounding_box().contains_point(design_to_window(above.x, above.y)));
+
+    clear_records();
+    tap(above.x, above.y);
+    EXPECT_EQ(s->tries, 4) << "over no object it is a background miss";
+    EXPECT_EQ(sounds(), std::vector<std::string>{"button-11.mp3"});
+    EXPECT_EQ(count_log("FInd++++++++"), 0);
+
+    clear_records();
+    tap(392, 660);  // on the bomb, inside its cover's box: the cover's find again
+    EXPECT_EQ(s->tries, 4);
+    EXPECT_EQ(sounds(), (std::vector<std::string>{"button-11.mp3", "button-14.mp3"}));
+    EXPECT_EQ(scene_starts().size(), 1u);
+}
+
+// No touch reaches the fading stage, so nothing can be found, missed or
+// faded a second time while the defusal stage fades in.
+class SearchFadeTouches : public SearchHarness, public testing::WithParamInterface<int> {};
+
+TEST_P(SearchFadeTouches, ATouchDuringTheFadeIsNotDelivered) {
+    const int level = GetParam();
+    SearchStage* s = start(level, {1, 1});
+    if (level == 2) tap_row(2, 1);
+    tap_row(level, level == 1 ? 0 : 4);  // the last find
+    ASSERT_EQ(scene_starts().size(), 2u);
+    const float fade = scene_starts()[1].fade;
+    step_seconds(0.5);
+    clear_records();
+    for (int row = 0; row < 6; ++row) tap_row(level, row);
+    tap_background(level);
+    tap_pause();
+    tap(100, 500);
+    EXPECT_TRUE(sounds().empty());
+    EXPECT_TRUE(ad_calls().empty());
+    EXPECT_EQ(count_log("FInd++++++++"), 0);
+    EXPECT_EQ(s->tries, 5);
+    EXPECT_FALSE(s->gameOver);
+    EXPECT_EQ(scene_starts().size(), 2u);
+    step_seconds(fade);
+    EXPECT_EQ(scene_starts().size(), 2u);
+    EXPECT_EQ(running_screen_name(), level == 1 ? "View_1_1" : "View2_1");
+}
+
+INSTANTIATE_TEST_SUITE_P(Search, SearchFadeTouches, testing::Values(1, 2),
+                         [](const testing::TestParamInfo<int>& info) {
+                             return "Level" + std::to_string(info.param);
+                         });
 
 TEST_F(SearchFind, TheLightsSwitchOnlyAtTheLastFind) {
     SearchStage* s = start(2, {0, 0});

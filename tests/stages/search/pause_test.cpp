@@ -23,7 +23,10 @@ TEST_P(SearchPause, BuildsTheOverlayAndStopsTheCountdownAndRedLight) {
     step_seconds(2.0);
     const std::string clock = seconds_text();
     const int time = TIME;
+    clear_records();
     tap_pause();
+    EXPECT_EQ(sounds(), std::vector<std::string>{"button-3.mp3"}) << "the click alone";
+    EXPECT_EQ(s->tries, 5);
     EXPECT_FALSE(s->is_scheduled("timer"));
     EXPECT_FALSE(s->is_scheduled("red_light_action"));
 
@@ -59,7 +62,9 @@ TEST_P(SearchPause, BuildsTheOverlayAndStopsTheCountdownAndRedLight) {
     tap_background(level());
     tap(512, 384);  // the panel
     tap(100, 500);  // more games, under the back
+    tap_pause();    // under the back too: no second overlay
     step_seconds(5.0);
+    EXPECT_EQ(find_by_image("pause_screen_1.png").size(), 1u);
     EXPECT_TRUE(sounds().empty());
     EXPECT_TRUE(ad_calls().empty());
     EXPECT_EQ(s->tries, 5);
@@ -206,6 +211,7 @@ TEST_P(SearchPause, GameOverButtonsRestartAndLeave) {
         const char* opens;
     };
     const Button buttons[] = {{405, 318, "Level_Screen"}, {669, 308, level() == 1 ? "View_1" : "View2"}};
+    set_window(2048.f, 1536.f);
     for (const Button& b : buttons) {
         SCOPED_TRACE(b.opens);
         SearchStage* s = start(level(), {0, 0});
@@ -217,13 +223,22 @@ TEST_P(SearchPause, GameOverButtonsRestartAndLeave) {
                                     s->gameOverRefreshMenu};
         const eng::MenuItemImage* items[] = {s->gameOverBackItem, s->gameOverTitleItem, s->gameOverHomeItem,
                                              s->gameOverRefreshItem};
+        const eng::Vec2 centres[] = {{1024, 768}, {1024, 768}, s->design_point(405, 318), s->design_point(669, 308)};
         for (int i = 0; i < 4; ++i) {
+            SCOPED_TRACE(images[i]);
             EXPECT_EQ(items[i]->normal_image(), images[i]);
+            EXPECT_EQ(items[i]->selected_image(), images[i]);
             EXPECT_EQ(menus[i]->local_z(), 200);
             EXPECT_EQ(items[i]->has_callback(), i >= 2);
+            EXPECT_EQ(menus[i]->position(), centres[i]);
+            EXPECT_FLOAT_EQ(menus[i]->scale_x(), 1.f);
+            EXPECT_FLOAT_EQ(items[i]->scale_x(), 2.f);
+            EXPECT_FLOAT_EQ(items[i]->scale_y(), 2.f);
+            EXPECT_EQ(world_position(items[i]), centres[i]);
+            if (i > 0) {
+                EXPECT_GT(draw_index(menus[i]), draw_index(menus[i - 1]));
+            }
         }
-        EXPECT_EQ(menus[2]->position(), eng::Vec2(405, 318));
-        EXPECT_EQ(menus[3]->position(), eng::Vec2(669, 308));
         TIME = 33;
         clear_records();
         tap(b.x, b.y);
