@@ -9,11 +9,12 @@ namespace {
 
 // The first-run flag and both progress defaults go out in one flush: a
 // process that ends in between must never leave the flag without the
-// progress, or progress would never be saved again.
+// progress, or progress would never be saved again. A store that lost only
+// its flag (a damaged line) keeps the progress it still holds.
 void write_first_run_defaults(eng::SettingsStore& store) {
     store.set_bool(kKeyRunMoreThanOnce, true);
-    store.set_int(kKeyLevel, Default_Level);
-    store.set_int(kKeyCurrentLevel, Current_Level);
+    if (!store.has_key(kKeyLevel)) store.set_int(kKeyLevel, Default_Level);
+    if (!store.has_key(kKeyCurrentLevel)) store.set_int(kKeyCurrentLevel, Current_Level);
     store.flush();
 }
 

@@ -12,6 +12,7 @@
 #include "hosts/desktop/desktop_host.h"
 #include "hosts/desktop/options.h"
 #include "hosts/desktop/script_player.h"
+#include "hosts/headless/script_executor.h"
 #include "hosts/headless/game_start.h"
 
 namespace {
@@ -47,8 +48,8 @@ int main(int argc, char** argv) {
         if (options.host.script == "-") {
             script = &std::cin;
         } else {
-            file.open(options.host.script);
-            if (!file) return fail("cannot read the script \"" + options.host.script + "\"", 2);
+            std::string error;
+            if (!open_script_file(options.host.script, &file, &error)) return fail(error, 2);
             script = &file;
         }
     }

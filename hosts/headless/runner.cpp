@@ -73,8 +73,7 @@ int run_headless(const std::vector<std::string>& args, std::istream& standard_in
     if (options.script_given && options.script == "-") {
         script = &standard_input;
     } else if (options.script_given) {
-        file.open(options.script);
-        if (!file) return fail(err, "cannot read the script \"" + options.script + "\"");
+        if (!open_script_file(options.script, &file, &error)) return fail(err, error);
         script = &file;
     }
     if (!options.seed_given) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
 #include <string>
 
 #include "engine/application.h"
@@ -103,4 +104,18 @@ ScriptEnd run_script(std::istream& script, ScriptHost& host, const char* program
     }
     out.flush();
     return ScriptEnd::finished;
+}
+
+bool open_script_file(const std::string& path, std::ifstream* file, std::string* error) {
+    std::error_code ec;
+    if (std::filesystem::is_directory(path, ec)) {
+        *error = "cannot read the script \"" + path + "\": it is a folder";
+        return false;
+    }
+    file->open(path);
+    if (!*file) {
+        *error = "cannot read the script \"" + path + "\"";
+        return false;
+    }
+    return true;
 }

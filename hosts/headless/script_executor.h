@@ -3,7 +3,9 @@
 // command, "wait S" is S seconds of 1/60 s frames, a drag is a press, N evenly
 // spaced moves and a release. A host says how it steps frames and how a touch
 // at a window point reaches the game.
+#include <fstream>
 #include <istream>
+#include <string>
 #include <ostream>
 
 #include "engine/geometry.h"
@@ -36,3 +38,7 @@ enum class ScriptEnd {
 // script's touches from there on.
 ScriptEnd run_script(std::istream& script, ScriptHost& host, const char* program, std::ostream& out,
                      std::ostream& err, int first_touch_id = 1);
+
+// Opens a script file; false with a message when it cannot be read (a folder
+// opens as a stream that reads nothing and would pass for an empty script).
+bool open_script_file(const std::string& path, std::ifstream* file, std::string* error);

@@ -1,12 +1,14 @@
 // Start-up and life cycle of the application object, as the engine drives it.
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "app/game_app.h"
 #include "common/game_state.h"
+#include "screens/loading_screen.h"
 #include "tests/support/harness.h"
 
 namespace {
@@ -65,6 +67,7 @@ TEST_F(GameAppTest, AsksForEightBitColourDepth24AndStencil8) {
 }
 
 TEST_F(GameAppTest, StartConfiguresTheEngineAndRunsTheLoadingScreenFirst) {
+    MUSIC = 0;  // the switch is the title's business, not the start's
     start();
     eng::Director& director = eng::Director::instance();
     ASSERT_NE(director.view(), nullptr);
@@ -139,20 +142,41 @@ TEST_F(GameAppTest, StoreWithTheFlagButNoProgressLoadsZeroAndWritesNothing) {
     EXPECT_EQ(Current_Level_Int, 0);
 }
 
-TEST_F(GameAppTest, StoreThatLostTheFlagIsSetUpAgain) {
-    save_store(false, true, 5, 6);
+// A store that lost its first-run flag (a damaged line, or a false one) is
+// marked as run again, but the progress it still holds is never overwritten
+// by the first-run defaults.
+class StoreThatLostTheFlag : public GameAppTest, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(StoreThatLostTheFlag, KeepsItsProgress) {
+    std::ofstream(store_path(), std::ios::trunc) << GetParam();
+    eng::SettingsStore& store = eng::SettingsStore::instance();
+    store.open(store_path());
     record_store();
     start();
-    ASSERT_EQ(store_events_.size(), 4u);
-    EXPECT_EQ(Level_Selection, 0);
-    EXPECT_EQ(Current_Level_Int, 1);
+    EXPECT_EQ(store_events_, (std::vector<std::string>{"set isRunMoreThanOnce true", "flush"}));
+    EXPECT_EQ(Level_Selection, 5);
+    EXPECT_EQ(Current_Level_Int, 6);
+    store.drop_unflushed();
+    EXPECT_EQ(store.get_int(kKeyLevel), 5);
+    EXPECT_EQ(store.get_int(kKeyCurrentLevel), 6);
+    EXPECT_TRUE(store.get_bool(kKeyRunMoreThanOnce));
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    DamagedOrFalseFlag, StoreThatLostTheFlag,
+    ::testing::Values("# defuse settings 1\nisRunMoreThanOnce bool maybe\nGet_Level int 5\nGet_Current_Level int 6\n",
+                      "# defuse settings 1\nisRunMoreThanOnce bool false\nGet_Level int 5\nGet_Current_Level int 6\n"));
 
 TEST_F(GameAppTest, BackgroundPausesGameAndMusicAndForegroundResumesBoth) {
     start();
     step_seconds(2.05);  // 20 ticks of the bar
     eng::Label* label = find_label("19 %");
     ASSERT_NE(label, nullptr);
+    auto* loading = dynamic_cast<LoadingScreen*>(screen());
+    ASSERT_NE(loading, nullptr);
+    // The first blink cycle began at 1.5 s: dot 1 is on, dot 2 comes at 2.3 s.
+    ASSERT_TRUE(loading->loadingDots[0]->visible());
+    ASSERT_FALSE(loading->loadingDots[1]->visible());
     clear_records();
 
     app_->app_to_background();
@@ -163,12 +187,16 @@ TEST_F(GameAppTest, BackgroundPausesGameAndMusicAndForegroundResumesBoth) {
     step_seconds(5.0);
     EXPECT_EQ(now(), paused_at);
     EXPECT_EQ(label->string(), "19 %");
+    EXPECT_TRUE(loading->loadingDots[0]->visible());
+    EXPECT_FALSE(loading->loadingDots[1]->visible());  // its action waits too
 
     app_->app_to_foreground();
     EXPECT_FALSE(eng::Director::instance().paused());
     ASSERT_EQ(audio_calls().size(), 2u);
     EXPECT_EQ(audio_calls()[1].kind, eng::AudioCall::Kind::music_resume);
-    step_seconds(1.0);
+    step_seconds(0.3);
+    EXPECT_TRUE(loading->loadingDots[1]->visible());
+    step_seconds(0.7);
     EXPECT_EQ(label->string(), "29 %");
     // Sound effects are left alone both ways.
     for (const eng::AudioCall& call : audio_calls()) {

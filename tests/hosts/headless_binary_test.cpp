@@ -126,6 +126,17 @@ TEST_F(HeadlessBinaryTest, FirstRunGoesFromStartUpToTheLevelMap) {
     EXPECT_TRUE(has("0.000 log Current_Level_Int========================================1"));
 }
 
+TEST_F(HeadlessBinaryTest, SoundSwitchedOffIsOnAgainInTheNextProcess) {
+    ASSERT_EQ(run("wait 11.5\ntap 946 60   # sound off\n"), 0);
+    ASSERT_TRUE(has("11.500 music volume 0.0"));
+
+    ASSERT_EQ(run("wait 11.5\ndump\n"), 0);
+    for (const std::string& line : out_) EXPECT_EQ(line.find(" music volume"), std::string::npos) << line;
+    EXPECT_TRUE(has("10.117 music play BG.mp3 loop") || has("10.133 music play BG.mp3 loop"));
+    EXPECT_TRUE(has("11.500 dump     sprite \"sound_on.png\" at 946.0,60.0 scale 1.000,1.000 rotation 0.0 z 0 "
+                    "opacity 255 visible tag -1"));
+}
+
 TEST_F(HeadlessBinaryTest, MalformedLineExitsWithStatusTwoAndKeepsWhatRan) {
     EXPECT_EQ(run("wait 1\nbackground\nfly away\nforeground\n"), 2);
     ASSERT_EQ(err_.size(), 1u);

@@ -24,11 +24,13 @@ protected:
         if (auto* p = dynamic_cast<const eng::ParticleSystem*>(node)) return p->file();
         return image_of(node);
     }
-    bool played_music() const {
+    // Background music started since the last clear, as "FILE loop|once".
+    std::vector<std::string> music_plays() const {
+        std::vector<std::string> out;
         for (const eng::AudioCall& c : audio_calls()) {
-            if (c.kind == eng::AudioCall::Kind::music_play) return true;
+            if (c.kind == eng::AudioCall::Kind::music_play) out.push_back(c.file + (c.loop ? " loop" : " once"));
         }
-        return false;
+        return out;
     }
     std::vector<float> volumes() const {
         std::vector<float> out;
@@ -43,31 +45,36 @@ const eng::Vec2 kPlay{512.f, 275.f};
 const eng::Vec2 kSound{946.f, 60.f};
 const eng::Vec2 kMoreGames{50.f, 50.f};
 
-TEST_F(HomeScreenTest, LaysOutTheBurningSceneInDrawingOrder) {
+TEST_F(HomeScreenTest, LaysOutTheBurningSceneInDrawingOrderOnAStretchedWindow) {
+    set_window(1280.f, 720.f);
     Home_Screen* home = build();
     ASSERT_NE(home, nullptr);
-    EXPECT_TRUE(logged("Width=1024.000000"));
-    EXPECT_TRUE(logged("Height=768.000000"));
+    EXPECT_TRUE(logged("Width=1280.000000"));
+    EXPECT_TRUE(logged("Height=720.000000"));
     struct Expected {
         const char* shows;
-        float x, y;  // where it stands at the build (titles start 500 higher)
+        float x, y;     // design point
+        float raise;    // window units added after scaling (the titles' start)
     };
     const Expected expected[] = {
-        {"Main_Screen_bg.png", 512, 384},     {"Main_Screen_Fire_1.png", 199, 428},
-        {"Main_Screen_Fire_2.png", 596, 528}, {"Main_Screen_Fire_3.png", 1000, 487},
-        {"Main_Screen_Fire_4.png", 56, 616},  {"Main_Screen_Flame_1.png", 394, 589},
-        {"Smk1.plist", 191, 501},             {"Smk1.plist", 974, 561},
-        {"play.png", 512, 275},               {"sound_on.png", 946, 60},
-        {"Title_1.png", 174, 1035},           {"Title_2.png", 501, 1035},
-        {"Title_3.png", 577, 919},            {"Title_4.png", 877, 919},
-        {"moregames.png", 50, 50},
+        {"Main_Screen_bg.png", 512, 384, 0},     {"Main_Screen_Fire_1.png", 199, 428, 0},
+        {"Main_Screen_Fire_2.png", 596, 528, 0}, {"Main_Screen_Fire_3.png", 1000, 487, 0},
+        {"Main_Screen_Fire_4.png", 56, 616, 0},  {"Main_Screen_Flame_1.png", 394, 589, 0},
+        {"Smk1.plist", 191, 501, 0},             {"Smk1.plist", 974, 561, 0},
+        {"play.png", 512, 275, 0},               {"sound_on.png", 946, 60, 0},
+        {"Title_1.png", 174, 535, 500},          {"Title_2.png", 501, 535, 500},
+        {"Title_3.png", 577, 419, 500},          {"Title_4.png", 877, 419, 500},
+        {"moregames.png", 50, 50, 0},
     };
     const std::vector<eng::Node*>& children = home->children();
     ASSERT_EQ(children.size(), std::size(expected));
     for (std::size_t i = 0; i < children.size(); ++i) {
         SCOPED_TRACE(expected[i].shows);
         EXPECT_EQ(shows(children[i]), expected[i].shows);
-        EXPECT_EQ(children[i]->position(), eng::Vec2(expected[i].x, expected[i].y));
+        EXPECT_FLOAT_EQ(children[i]->position().x, expected[i].x * 1.25f);
+        EXPECT_FLOAT_EQ(children[i]->position().y, expected[i].y * 0.9375f + expected[i].raise);
+        EXPECT_FLOAT_EQ(children[i]->scale_x(), 1.25f);
+        EXPECT_FLOAT_EQ(children[i]->scale_y(), 0.9375f);
         EXPECT_EQ(children[i]->local_z(), 0);
     }
 }
@@ -100,7 +107,7 @@ TEST_F(HomeScreenTest, TitlesFallIntoPlaceOneSecondApartOnAStretchedWindow) {
 TEST_F(HomeScreenTest, SoundSwitchTurnsTheMusicDownAndUpWithoutAClick) {
     Home_Screen* home = build();
     ASSERT_NE(home, nullptr);
-    EXPECT_TRUE(played_music());
+    EXPECT_EQ(music_plays(), std::vector<std::string>{"BG.mp3 loop"});
     clear_records();
 
     tap(kSound.x, kSound.y);
@@ -132,7 +139,7 @@ TEST_F(HomeScreenTest, SwitchedOffSoundHoldsOnEveryScreenAndThroughATitleRebuild
     ASSERT_NE(home, nullptr);
     EXPECT_EQ(image_of(home->soundButton), "sound_off.png");
     EXPECT_EQ(volumes(), std::vector<float>{0.f});
-    EXPECT_FALSE(played_music());
+    EXPECT_TRUE(music_plays().empty());
 
     // Into level 1 and its countdown: still not one effect.
     tap(kPlay.x, kPlay.y);

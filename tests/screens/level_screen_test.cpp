@@ -92,17 +92,23 @@ TEST_F(LevelScreenTest, HidesTheBannerAndLaysOutTheButtons) {
     EXPECT_TRUE(logged("Height=720.000000"));
     EXPECT_EQ(image_of(map->background), "map_BG.png");
     EXPECT_EQ(map->background->position(), eng::Vec2(640.f, 360.f));
+    EXPECT_EQ(image_of(map->homeButton), "Game_Over_home.png");
     EXPECT_EQ(map->homeButton->position(), map->design_point(kHome.x, kHome.y));
+    EXPECT_FLOAT_EQ(map->homeButton->scale_x(), 1.25f);
+    EXPECT_FLOAT_EQ(map->homeButton->scale_y(), 0.9375f);
     for (int i = 0; i < 10; ++i) {
         EXPECT_EQ(image_of(map->levelButtons[i]), "Level_" + std::to_string(i + 1) + ".png");
         EXPECT_EQ(map->levelButtons[i]->position(), map->design_point(kLevelPoints[i].x, kLevelPoints[i].y));
         EXPECT_FLOAT_EQ(map->levelButtons[i]->scale_x(), 1.25f);
         EXPECT_FLOAT_EQ(map->levelButtons[i]->scale_y(), 0.9375f);
     }
-    // Drawn in order: background, home, then the levels.
-    EXPECT_EQ(map->children()[0], map->background);
-    EXPECT_EQ(map->children()[1], map->homeButton);
-    EXPECT_EQ(map->children()[2], map->levelButtons[0]);
+    // Drawn in order: background, home, then levels 1 to 10, all at z 0.
+    const std::vector<eng::Node*>& c = map->children();
+    ASSERT_EQ(c.size(), 12u);
+    EXPECT_EQ(c[0], map->background);
+    EXPECT_EQ(c[1], map->homeButton);
+    for (std::size_t i = 0; i < 10; ++i) EXPECT_EQ(c[i + 2], map->levelButtons[i]);
+    for (const eng::Node* node : c) EXPECT_EQ(node->local_z(), 0);
 }
 
 TEST_F(LevelScreenTest, HomeClicksAndOpensTheTitle) {
@@ -163,6 +169,45 @@ TEST_F(LevelScreenTest, IntroOverlayLiesOverTheMapInItsOrder) {
     EXPECT_EQ(map->introBackMenu->position(), eng::Vec2(512.f, 384.f));
     EXPECT_EQ(map->introPanelMenu->position(), eng::Vec2(512.f, 384.f));
     EXPECT_EQ(map->introSkipMenu->position(), eng::Vec2(736.f, 293.f));
+}
+
+TEST_F(LevelScreenTest, IntroScalesItsItemsAndTextsOnAStretchedWindow) {
+    set_window(1280.f, 720.f);
+    Level_Screen* map = build(true);
+    ASSERT_NE(map, nullptr);
+    EXPECT_EQ(map->introBackMenu->position(), eng::Vec2(640.f, 360.f));
+    EXPECT_EQ(map->introPanelMenu->position(), eng::Vec2(640.f, 360.f));
+    EXPECT_EQ(map->introSkipMenu->position(), map->design_point(736.f, 293.f));
+    // The menus stand unscaled; their items and the texts take the design scales.
+    for (const eng::Node* menu : {map->introBackMenu, map->introPanelMenu, map->introSkipMenu}) {
+        EXPECT_EQ(menu->scale_x(), 1.f);
+        EXPECT_EQ(menu->scale_y(), 1.f);
+    }
+    std::vector<const eng::Node*> scaled = {map->introBackItem, map->introPanelItem, map->introSkipItem};
+    for (const eng::Sprite* text : map->introTexts) scaled.push_back(text);
+    for (const eng::Node* node : scaled) {
+        EXPECT_FLOAT_EQ(node->scale_x(), 1.25f);
+        EXPECT_FLOAT_EQ(node->scale_y(), 0.9375f);
+    }
+    // The back covers the whole window, so it keeps every tap from the map.
+    const eng::Rect back = world_box(map->introBackItem);
+    EXPECT_LE(back.min_x(), 0.f);
+    EXPECT_LE(back.min_y(), 0.f);
+    EXPECT_GE(back.max_x(), 1280.f);
+    EXPECT_GE(back.max_y(), 720.f);
+
+    // Step 1 brought A and B in; C and D wait above the canvas until 0.5 s.
+    EXPECT_EQ(map->introTexts[2]->position(), map->design_point(511.f, 1000.f));
+    EXPECT_EQ(map->introTexts[3]->position(), map->design_point(234.f, 1000.f));
+    EXPECT_EQ(map->introTexts[0]->position(), map->design_point(236.f, 496.f));
+    EXPECT_EQ(map->introTexts[1]->position(), map->design_point(528.f, 497.f));
+    step_seconds(0.6);
+    EXPECT_EQ(map->introTexts[2]->position(), map->design_point(511.f, 406.f));
+    EXPECT_EQ(map->introTexts[3]->position(), map->design_point(234.f, 423.f));
+    step_seconds(10.1 - now());
+    ASSERT_EQ(map->introStep, 5);
+    EXPECT_EQ(map->introTexts[2]->position(), map->design_point(530.f, 406.f));
+    EXPECT_EQ(map->introTexts[3]->position(), map->design_point(234.f, 418.f));
 }
 
 struct TextAt {

@@ -59,13 +59,30 @@ TEST_F(LoadingScreenTest, ScalesByTheVisibleSizeButNotItsLabel) {
     LoadingScreen* loading = build();
     ASSERT_NE(loading, nullptr);
     EXPECT_TRUE(logged("1280"));
-    EXPECT_EQ(loading->background->position(), eng::Vec2(640.f, 360.f));
-    EXPECT_EQ(loading->barFrame->position(), eng::Vec2(641.25f, 281.25f));
-    EXPECT_FLOAT_EQ(loading->progressBar->scale_x(), 1.25f);
-    EXPECT_FLOAT_EQ(loading->progressBar->scale_y(), 0.9375f);
-    EXPECT_EQ(loading->percentLabel->position(), eng::Vec2(641.25f, 357.1875f));
-    EXPECT_EQ(loading->percentLabel->scale_x(), 1.f);
-    EXPECT_EQ(loading->percentLabel->scale_y(), 1.f);
+    struct Expected {
+        const eng::Node* node;
+        const char* what;
+        eng::Vec2 at;  // window units: design point x 1.25, y x 0.9375
+        bool scaled;
+    };
+    const Expected expected[] = {
+        {loading->background, "background", {640.f, 360.f}, true},
+        {loading->landscape, "landscape", {640.f, 360.f}, true},
+        {loading->loadingDots[0], "dot 1", {843.75f, 412.5f}, true},
+        {loading->loadingDots[1], "dot 2", {868.75f, 412.5f}, true},
+        {loading->loadingDots[2], "dot 3", {893.75f, 412.5f}, true},
+        {loading->percentLabel, "label", {641.25f, 357.1875f}, false},
+        {loading->barFrame, "bar frame", {641.25f, 281.25f}, true},
+        {loading->progressBar, "bar", {647.5f, 281.25f}, true},
+    };
+    for (const Expected& e : expected) {
+        SCOPED_TRACE(e.what);
+        ASSERT_NE(e.node, nullptr);
+        EXPECT_FLOAT_EQ(e.node->position().x, e.at.x);
+        EXPECT_FLOAT_EQ(e.node->position().y, e.at.y);
+        EXPECT_FLOAT_EQ(e.node->scale_x(), e.scaled ? 1.25f : 1.f);
+        EXPECT_FLOAT_EQ(e.node->scale_y(), e.scaled ? 0.9375f : 1.f);
+    }
 }
 
 TEST_F(LoadingScreenTest, LabelCountsToNinetyNineAndTheTitleComesTheTickAfterTheBarIsFull) {
