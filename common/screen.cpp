@@ -37,12 +37,13 @@ eng::Sprite* ScreenLayer::add_scaled_sprite(const std::string& file, const eng::
 }
 
 eng::Menu* ScreenLayer::add_image_menu(const std::string& file, const eng::Vec2& position,
-                                       eng::MenuItemImage::Callback callback, eng::MenuItemImage** item) {
+                                       eng::MenuItemImage::Callback callback, eng::MenuItemImage** item,
+                                       int z) {
     eng::MenuItemImage* made = eng::MenuItemImage::create(file, file, std::move(callback));
     scale_by_design(made);
     eng::Menu* menu = eng::Menu::create_with_item(made);
     menu->set_position(position);
-    add_child(menu);
+    add_child(menu, z);
     if (item) *item = made;
     return menu;
 }

@@ -36,9 +36,10 @@ public:
     eng::Sprite* add_scaled_sprite(const std::string& file, const eng::Vec2& position);
     // A one-item image menu (the same image when pressed), its item scaled by
     // the design scales, the menu itself unscaled at position, added to this
-    // screen. *item receives the item when item is not null.
+    // screen at z. *item receives the item when item is not null.
     eng::Menu* add_image_menu(const std::string& file, const eng::Vec2& position,
-                              eng::MenuItemImage::Callback callback, eng::MenuItemImage** item = nullptr);
+                              eng::MenuItemImage::Callback callback, eng::MenuItemImage** item = nullptr,
+                              int z = 0);
 
     // One-by-one listener on this layer, not swallowing, bound to the three
     // callbacks below.

@@ -59,11 +59,9 @@ void DefusalStage::lay_out_bomb() {
     const DefusalBombArt& art = *level_.art;
     const DefusalLayout& layout = *level_.layout;
     auto add = [this](const char* image, const eng::Vec2& at, bool hidden, float factor) {
-        eng::Sprite* sprite = eng::Sprite::create(image);
-        sprite->set_position(design_point(at.x, at.y));
+        eng::Sprite* sprite = add_scaled_sprite(image, design_point(at.x, at.y));
+        if (factor != 1.f) scale_by_design(sprite, factor);
         if (hidden) sprite->set_opacity(0);
-        scale_by_design(sprite, factor);
-        add_child(sprite, 0);
         return sprite;
     };
 

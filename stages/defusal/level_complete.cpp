@@ -62,20 +62,11 @@ void DefusalStage::stage_Level_Completed() {
         {"Level_Completd_txt_1.png", 523.f, 322.f, &completeText1Item, &completeText1Menu},
     };
     for (const PanelRow& row : rows) {
-        *row.item = eng::MenuItemImage::create(row.image, row.image);
-        scale_by_design(*row.item);
-        *row.menu = eng::Menu::create_with_item(*row.item);
-        (*row.menu)->set_position(design_point(row.x, row.y));
-        add_child(*row.menu, 0);
+        *row.menu = add_image_menu(row.image, design_point(row.x, row.y), nullptr, row.item);
     }
 
     eng::Sprite** slots[3] = {&starSlot1, &starSlot2, &starSlot3};
-    for (int i = 0; i < 3; ++i) {
-        *slots[i] = eng::Sprite::create(kStarSlotImage);
-        (*slots[i])->set_position(design_point(kStarXs[i], kStarY));
-        scale_by_design(*slots[i]);
-        add_child(*slots[i], 0);
-    }
+    for (int i = 0; i < 3; ++i) *slots[i] = add_scaled_sprite(kStarSlotImage, design_point(kStarXs[i], kStarY));
     eng::Sprite** stars[3] = {&earnedStar1, &earnedStar2, &earnedStar3};
     for (int i = 0; i < 3; ++i) {
         *stars[i] = eng::Sprite::create(kEarnedStarImage);

@@ -74,12 +74,9 @@ void SearchStage::add_scene() {
             sceneSprites[i] = sprite;
             continue;
         }
-        eng::Sprite* sprite = eng::Sprite::create(entry.image);
-        sprite->set_position(entry.background ? window_centre()
-                                              : design_point(entry.position.x, entry.position.y));
-        scale_by_design(sprite);
+        eng::Sprite* sprite = add_scaled_sprite(
+            entry.image, entry.background ? window_centre() : design_point(entry.position.x, entry.position.y));
         if (entry.hidden) sprite->set_opacity(0);
-        add_child(sprite, 0);
         sceneSprites[i] = sprite;
     }
 }

@@ -22,19 +22,6 @@ constexpr const char* kRefreshImage = "Pause_screen_refresh.png";
 constexpr const char* kGameOverTitleImage = "Game_Over_1.png";
 constexpr const char* kGameOverHomeImage = "Game_Over_home.png";
 
-// A one-item image menu (same image when pressed), item scaled by the design
-// scales, the menu unscaled at position and added at z.
-eng::Menu* add_overlay_menu(StageLayer& stage, const char* image, const eng::Vec2& position, int z,
-                            eng::MenuItemImage::Callback callback, eng::MenuItemImage** item) {
-    eng::MenuItemImage* made = eng::MenuItemImage::create(image, image, std::move(callback));
-    *item = made;
-    stage.scale_by_design(made);
-    eng::Menu* menu = eng::Menu::create_with_item(made);
-    menu->set_position(position);
-    stage.add_child(menu, z);
-    return menu;
-}
-
 void stop_countdown_and_light(StageLayer& stage) {
     const StageRules& rules = stage.stage_rules();
     stage.unschedule(rules.countdown_key);
@@ -101,17 +88,17 @@ void stage_pause_action(StageLayer& stage) {
     StageLayer* self = &stage;
     const int z = rules.pause_z;
     const eng::Vec2 centre = stage.window_centre();
-    stage.pauseBackMenu = add_overlay_menu(stage, kOverlayBackImage, centre, z, nullptr, &stage.pauseBackItem);
-    stage.pausePanelMenu = add_overlay_menu(stage, kPausePanelImage, centre, z, nullptr, &stage.pausePanelItem);
-    stage.pausePlayMenu = add_overlay_menu(stage, kPausePlayImage, stage.design_point(kPlayX, kPlayY), z,
-                                           [self](eng::Node*) { stage_pause_play_action(*self); },
-                                           &stage.pausePlayItem);
-    stage.pauseMapMenu = add_overlay_menu(stage, kPauseMapImage, stage.design_point(kMapX, kMapY), z,
-                                          [self](eng::Node*) { stage_pause_map_action(*self); },
-                                          &stage.pauseMapItem);
-    stage.pauseRefreshMenu = add_overlay_menu(stage, kRefreshImage, stage.design_point(kRefreshX, kRefreshY), z,
-                                              [self](eng::Node*) { stage_pause_refresh_action(*self); },
-                                              &stage.pauseRefreshItem);
+    stage.pauseBackMenu = stage.add_image_menu(kOverlayBackImage, centre, nullptr, &stage.pauseBackItem, z);
+    stage.pausePanelMenu = stage.add_image_menu(kPausePanelImage, centre, nullptr, &stage.pausePanelItem, z);
+    stage.pausePlayMenu = stage.add_image_menu(kPausePlayImage, stage.design_point(kPlayX, kPlayY),
+                                 [self](eng::Node*) { stage_pause_play_action(*self); },
+                                 &stage.pausePlayItem, z);
+    stage.pauseMapMenu = stage.add_image_menu(kPauseMapImage, stage.design_point(kMapX, kMapY),
+                                 [self](eng::Node*) { stage_pause_map_action(*self); },
+                                 &stage.pauseMapItem, z);
+    stage.pauseRefreshMenu = stage.add_image_menu(kRefreshImage, stage.design_point(kRefreshX, kRefreshY),
+                                 [self](eng::Node*) { stage_pause_refresh_action(*self); },
+                                 &stage.pauseRefreshItem, z);
 }
 
 void stage_pause_play_action(StageLayer& stage) {
@@ -156,13 +143,12 @@ void stage_game_over_action(StageLayer& stage) {
     const int z = stage.stage_rules().game_over_z;
     const eng::Vec2 centre = stage.window_centre();
     stage.gameOverBackMenu =
-        add_overlay_menu(stage, kOverlayBackImage, centre, z, nullptr, &stage.gameOverBackItem);
+        stage.add_image_menu(kOverlayBackImage, centre, nullptr, &stage.gameOverBackItem, z);
     stage.gameOverTitleMenu =
-        add_overlay_menu(stage, kGameOverTitleImage, centre, z, nullptr, &stage.gameOverTitleItem);
-    stage.gameOverHomeMenu = add_overlay_menu(stage, kGameOverHomeImage, stage.design_point(kHomeX, kHomeY), z,
-                                              [self](eng::Node*) { stage_pause_map_action(*self); },
-                                              &stage.gameOverHomeItem);
+        stage.add_image_menu(kGameOverTitleImage, centre, nullptr, &stage.gameOverTitleItem, z);
+    stage.gameOverHomeMenu = stage.add_image_menu(kGameOverHomeImage, stage.design_point(kHomeX, kHomeY),
+                                 [self](eng::Node*) { stage_pause_map_action(*self); },
+                                 &stage.gameOverHomeItem, z);
     stage.gameOverRefreshMenu =
-        add_overlay_menu(stage, kRefreshImage, stage.design_point(kGameOverRefreshX, kGameOverRefreshY), z,
-                         [self](eng::Node*) { stage_pause_refresh_action(*self); }, &stage.gameOverRefreshItem);
+        stage.add_image_menu(kRefreshImage, stage.design_point(kGameOverRefreshX, kGameOverRefreshY), [self](eng::Node*) { stage_pause_refresh_action(*self); }, &stage.gameOverRefreshItem, z);
 }
