@@ -6,7 +6,7 @@
 #include <cstdint>
 
 #include "engine/geometry.h"
-#include "stages/search/stage_scaffold.h"
+#include "stages/stage_frame.h"
 
 // The wires, in the order the cut tests them.
 enum DefusalWire { kRedWire = 0, kGreenWire = 1, kBlueWire = 2, kWireCount = 3 };

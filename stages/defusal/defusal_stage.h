@@ -5,7 +5,7 @@
 // level's table (defusal_levels.h) holds what differs, and the thin named
 // classes of defusal_stages.h give it the names the rest of the game uses.
 #include "stages/defusal/defusal_levels.h"
-#include "stages/search/stage_scaffold.h"
+#include "stages/stage_frame.h"
 
 class DefusalStage : public StageLayer {
 public:

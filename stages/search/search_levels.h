@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "engine/geometry.h"
-#include "stages/search/stage_scaffold.h"
+#include "stages/stage_frame.h"
 
 namespace eng {
 class Scene;

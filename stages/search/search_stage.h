@@ -10,7 +10,7 @@
 
 #include "common/screen.h"
 #include "stages/search/search_levels.h"
-#include "stages/search/stage_scaffold.h"
+#include "stages/stage_frame.h"
 
 // Scheduler keys of the search stage's callbacks.
 constexpr const char* kTimerKey = "timer";

@@ -1,9 +1,9 @@
-// The shared stage scaffolding as a defusal-style stage uses it: a stage
+// The stage frame both stages share, as a defusal-style stage uses it: a stage
 // whose pause stops nothing, with its own countdown key, time-out line,
 // pause sound and restart counter.
 #include "common/game_state.h"
 #include "common/screen.h"
-#include "stages/search/stage_scaffold.h"
+#include "stages/stage_frame.h"
 #include "tests/stages/search/search_fixture.h"
 
 namespace {

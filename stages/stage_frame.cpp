@@ -1,4 +1,4 @@
-#include "stages/search/stage_scaffold.h"
+#include "stages/stage_frame.h"
 
 #include "common/game_state.h"
 #include "common/sound.h"

@@ -1,0 +1,3 @@
+set(STAGE_FRAME_SOURCES
+  stages/stage_frame.cpp
+)
