@@ -73,11 +73,13 @@ protected:
     // The level-complete panel, 1.0 s after the last bomb's cut.
     void stage_Level_Completed();
 
-    // The named classes route these through their named members.
-    // After the pause button's click.
+    // Hooks that each named class routes through its named members
+    // (View3_1_pause_action, View3_1_Level_Completed, View3_1_game_over_action).
+    // The pause, after the pause button's click.
     virtual void pause_action() { stage_pause_action(*this); }
-    // Scheduled once, 1.0 s after the last bomb's cut.
+    // The panel, once, 1.0 s after the last bomb's cut.
     virtual void level_completed(float) { stage_Level_Completed(); }
+    // The game-over overlay, once, 0.5 s after the explosion.
     void stage_game_over(float elapsed) override;
 
     // The pause button first, then the grab of the cutter.

@@ -1,6 +1,7 @@
 // The close-up as the build lays it out: the drawn wire and its hint, the
-// children in order, their places and scales on two window sizes, and what
-// levels 1 and 2 do differently.
+// children in order, their places and scales on two window sizes, what the
+// stand-in sizes make of it, and what each level's build does to the
+// counters and Level_Selection.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -228,6 +229,41 @@ INSTANTIATE_TEST_SUITE_P(Windows, DefusalBuildLayout,
                                            LayoutCase{8, 2048, 1536, 1}, LayoutCase{9, 1024, 768, 1},
                                            LayoutCase{9, 2048, 1536, 2}, LayoutCase{10, 1024, 768, 2},
                                            LayoutCase{10, 2048, 1536, 0}, LayoutCase{10, 1280, 720, 1}));
+
+// What the asset manifest's sizes make of each close-up: three wires on the
+// bomb, each reaching its hit box, none hidden under what is drawn later.
+// Level 3's blue hit box lies right of its wire: the wire's image is level
+// 1's, and a wire wide enough for both would cover level 1's other two.
+class DefusalBuildPicture : public DefusalHarness, public ::testing::WithParamInterface<int> {};
+
+TEST_P(DefusalBuildPicture, ShowsThreeWiresOnTheBombEachReachingItsHitBox) {
+    open_stage(GetParam(), 0);
+    const DefusalStage* s = stage();
+    const std::vector<eng::Node*>& children = s->children();
+    for (int wire = 0; wire < kWireCount; ++wire) {
+        SCOPED_TRACE("wire " + std::to_string(wire));
+        const eng::Rect whole = s->wires[wire].wholeWire->bounding_box();
+        EXPECT_TRUE(whole.intersects_rect(s->bombBody->bounding_box()));
+        if (!(GetParam() == 3 && wire == kBlueWire)) {
+            EXPECT_TRUE(whole.intersects_rect(s->wires[wire].hitBox->bounding_box()));
+        }
+        // Some corner of the wire is drawn over by nothing added after it.
+        const auto at = std::find(children.begin(), children.end(), s->wires[wire].wholeWire);
+        const eng::Vec2 corners[] = {{whole.min_x() + 1, whole.min_y() + 1}, {whole.max_x() - 1, whole.min_y() + 1},
+                                     {whole.min_x() + 1, whole.max_y() - 1}, {whole.max_x() - 1, whole.max_y() - 1}};
+        bool seen = false;
+        for (const eng::Vec2& corner : corners) {
+            bool covered = false;
+            for (auto later = at + 1; later != children.end(); ++later) {
+                covered = covered || ((*later)->opacity() > 0 && (*later)->bounding_box().contains_point(corner));
+            }
+            seen = seen || !covered;
+        }
+        EXPECT_TRUE(seen);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Levels, DefusalBuildPicture, ::testing::Range(1, kDefusalLevelCount + 1));
 
 using DefusalBuild = DefusalHarness;
 

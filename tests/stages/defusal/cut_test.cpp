@@ -1,7 +1,9 @@
-// Grabbing the cutter, dragging it, and the cut of the hinted wire.
+// Grabbing the cutter, dragging it, the cut of the hinted wire, and the
+// bombs of each level one after the other.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <ostream>
 #include <string>
 #include <vector>
