@@ -383,17 +383,6 @@ INSTANTIATE_TEST_SUITE_P(Levels, DefusalBuildFailure, ::testing::Values(1, 5, 6,
 // table of that kind (own counter with its log line, a build that sets
 // Level_Selection, smaller hit and cut boxes, a white clock, a game-over
 // overlay at z 200).
-class TableStage : public DefusalStage {
-public:
-    explicit TableStage(const DefusalLevel& level) : DefusalStage(level) {}
-    static eng::Scene* scene(const DefusalLevel& level) {
-        auto* stage = new TableStage(level);
-        EXPECT_TRUE(stage->build());
-        stage->autorelease();
-        return wrap_in_scene(stage, "TableStage");
-    }
-};
-
 TEST_F(DefusalBuild, ALevelTableCarriesWhatLaterLevelsChange) {
     DefusalBombArt art = kFirstBombArt;
     art.hit_box_factor = 0.5f;

@@ -5,6 +5,13 @@
 
 #include "common/game_state.h"
 
+eng::Scene* TableStage::scene(const DefusalLevel& level) {
+    auto* stage = new TableStage(level);
+    EXPECT_TRUE(stage->build());
+    stage->autorelease();
+    return wrap_in_scene(stage, "TableStage");
+}
+
 eng::Scene* DefusalHarness::stage_scene(int level) const { return defusal_level(level)->own_scene(); }
 
 void DefusalHarness::open_stage(int level, std::uint32_t wire_draw) {

@@ -9,6 +9,14 @@
 #include "stages/defusal/defusal_stages.h"
 #include "tests/support/harness.h"
 
+// A defusal stage driven by a level table that a test made (keep the table
+// alive while the stage runs).
+class TableStage : public DefusalStage {
+public:
+    explicit TableStage(const DefusalLevel& level) : DefusalStage(level) {}
+    static eng::Scene* scene(const DefusalLevel& level);
+};
+
 class DefusalHarness : public GameHarness {
 protected:
     // Opens the level's defusal stage (1 to 10) with the given wire drawn.

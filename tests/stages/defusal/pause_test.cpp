@@ -2,6 +2,7 @@
 // buttons of both overlays with the bomb counters.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -199,6 +200,41 @@ INSTANTIATE_TEST_SUITE_P(
                       LeaveCase{"PauseMap7", 7, false, false, "Level_Screen", 1},
                       LeaveCase{"GameOverHome10", 10, true, false, "Level_Screen", 1}),
     [](const ::testing::TestParamInfo<LeaveCase>& info) { return std::string(info.param.name); });
+
+// What each level's restart sets before it opens the level's search stage,
+// seen on the level's own table with the search stage left out, so that the
+// search stage's build, which resets the counters too, hides nothing.
+struct RestartCase {
+    int level;
+    std::int32_t view2_after, view7_after, time_after;  // from 5, 6 and 30
+};
+
+void PrintTo(const RestartCase& c, std::ostream* os) { *os << "level " << c.level; }
+
+class DefusalRestartRules : public DefusalPause, public ::testing::WithParamInterface<RestartCase> {};
+
+TEST_P(DefusalRestartRules, TheRestartClearsTheLevelsOwnCounter) {
+    const RestartCase& c = GetParam();
+    DefusalLevel level = *defusal_level(c.level);
+    level.rules.restart_scene = nullptr;
+    run_scene(TableStage::scene(level));
+    view2_bomb_count = 5;
+    View7_bomb_count = 6;
+    TIME = 30;
+    press_pause();
+    clear_records();
+    tap(728, 368);
+    EXPECT_EQ(sounds(), std::vector<std::string>{"button-3.mp3"});
+    EXPECT_EQ(view2_bomb_count, c.view2_after);
+    EXPECT_EQ(View7_bomb_count, c.view7_after);
+    EXPECT_EQ(TIME, c.time_after);
+}
+
+INSTANTIATE_TEST_SUITE_P(Levels, DefusalRestartRules,
+                         ::testing::Values(RestartCase{1, 5, 6, 60}, RestartCase{2, 0, 6, 30}, RestartCase{3, 5, 6, 30},
+                                           RestartCase{4, 5, 6, 30}, RestartCase{5, 0, 6, 30}, RestartCase{6, 0, 6, 30},
+                                           RestartCase{7, 5, 0, 30}, RestartCase{8, 0, 6, 30}, RestartCase{9, 0, 6, 30},
+                                           RestartCase{10, 0, 6, 30}));
 
 TEST_F(DefusalPause, LeavingInTheSecondBeforeThePanelSavesNothing) {
     Current_Level_Int = 1;
