@@ -21,7 +21,26 @@ const DefusalBombArt kFirstBombArt = {
     {24.f, 24.f, 24.f},
 };
 
-// Level 1's close-up; levels 2 and 4 share it.
+// Level 6's bomb and wire images, drawn in levels 6 to 10. The hit boxes are
+// half and the cut box a fifth of the design scale, so the cut point is
+// small and must be brought onto the wire with care; the clock is large and
+// white.
+const DefusalBombArt kSecondBombArt = {
+    "View6_Bomb_1.png",
+    {"View6_Bomb_3.png", "View6_Bomb_2.png"},
+    "View6_Wire_Blue_1.png",
+    {
+        {"View6_Wire_red_2.png", "View6_Wire_red_3.png"},
+        {"View6_Wire_Green_2.png", "View6_Wire_Green_3.png"},
+        {"View6_Wire_Blue_2.png", "View6_Wire_Blue_3.png"},
+    },
+    0.5f,
+    0.2f,
+    eng::Color3B::white(),
+    {50.f, 48.f, 50.f},
+};
+
+// Each wire: {whole wire, hit box, {first cut half, second cut half}}.
 const DefusalLayout kLevel1BombLayout = {
     {512.f, 384.f},
     {
@@ -34,12 +53,66 @@ const DefusalLayout kLevel1BombLayout = {
     {739.f, 123.f},
 };
 
+// Level 1's, with the first blue cut half on the second's height.
+const DefusalLayout kLevel5BombLayout = [] {
+    DefusalLayout layout = kLevel1BombLayout;
+    layout.wires[kBlueWire].cut_halves[0] = eng::Vec2(813.f, 424.f);
+    return layout;
+}();
+
+// The first bomb art lower on the canvas and left of level 1's.
+const DefusalLayout kLevel3BombLayout = {
+    {455.f, 256.f},
+    {
+        {{717.f, 262.f}, {727.f, 317.f}, {{721.f, 265.f}, {717.f, 258.f}}},
+        {{719.f, 302.f}, {778.f, 287.f}, {{714.f, 298.f}, {722.f, 301.f}}},
+        {{758.f, 299.f}, {860.f, 254.f}, {{752.f, 297.f}, {760.f, 296.f}}},
+    },
+    {{497.f, 259.f}, {567.f, 217.f}},
+    {{561.f, 202.f}, {586.f, 202.f}, {608.f, 202.f}},
+    {863.f, 94.f},
+};
+
+const DefusalLayout kLevel6BombLayout = {
+    {512.f, 384.f},
+    {
+        {{689.f, 360.f}, {738.f, 274.f}, {{729.f, 291.f}, {792.f, 382.f}}},
+        {{699.f, 380.f}, {739.f, 353.f}, {{676.f, 331.f}, {774.f, 416.f}}},
+        {{729.f, 369.f}, {829.f, 393.f}, {{690.f, 437.f}, {803.f, 351.f}}},
+    },
+    {{512.f, 386.f}, {508.f, 371.f}},
+    {{452.f, 373.f}, {504.f, 373.f}, {567.f, 373.f}},
+    {739.f, 123.f},
+};
+
+// The second bomb art lower on the canvas, the cutter in the bottom right.
+const DefusalLayout kLevel10BombLayout = {
+    {541.f, 246.f},
+    {
+        {{721.f, 227.f}, {805.f, 146.f}, {{692.f, 177.f}, {815.f, 277.f}}},
+        {{728.f, 249.f}, {786.f, 235.f}, {{692.f, 195.f}, {803.f, 292.f}}},
+        {{756.f, 229.f}, {855.f, 251.f}, {{710.f, 294.f}, {829.f, 210.f}}},
+    },
+    {{535.f, 247.f}, {529.f, 239.f}},
+    {{468.f, 241.f}, {523.f, 241.f}, {586.f, 241.f}},
+    {879.f, 77.f},
+};
+
 namespace {
 
-// What every defusal stage tells the shared stage code alike: its countdown
-// is bomb_timer, it has no red light, and its pause stops nothing.
-StageRules defusal_rules(const char* game_over_action, eng::Scene* (*search_scene)()) {
-    StageRules rules;
+// What every level's defusal stage shares: its countdown is bomb_timer, it
+// has no red light, its pause stops nothing and its overlays lie at z 0; the
+// time-out writes its line, and the level-complete panel logs the minutes.
+DefusalLevel named_level(int number, const char* class_name, const char* game_over_action,
+                         const char* level_completed, eng::Scene* (*own_scene)()) {
+    DefusalLevel level;
+    level.number = number;
+    level.class_name = class_name;
+    level.level_completed = level_completed;
+    level.own_scene = own_scene;
+    level.panel_log = PanelLogValue::minutes;
+    level.progress = ProgressRule::next_level;
+    StageRules& rules = level.rules;
     rules.search_stage = false;
     rules.countdown_key = "bomb_timer";
     rules.red_light_key = nullptr;
@@ -47,48 +120,152 @@ StageRules defusal_rules(const char* game_over_action, eng::Scene* (*search_scen
     rules.pause_z = 0;
     rules.game_over_z = 0;
     rules.time_out_log = "+++++++++++++++++++";
-    rules.restart_scene = search_scene;
-    return rules;
+    return level;
+}
+
+// Level 1's picture: the first bomb art at level 1's points.
+void draw_first_art(DefusalLevel& level, const char* background) {
+    level.art = &kFirstBombArt;
+    level.layout = &kLevel1BombLayout;
+    level.background = background;
+    level.whole_red_wire = "View3_wire_Red_1.png";
+    level.whole_green_wire = "View1_Wire_Green_1.png";
+}
+
+// Level 6's picture: the second bomb art at level 6's points.
+void draw_second_art(DefusalLevel& level, const char* background) {
+    level.art = &kSecondBombArt;
+    level.layout = &kLevel6BombLayout;
+    level.background = background;
+    level.whole_red_wire = "View6_Wire_red_1.png";
+    level.whole_green_wire = "View6_Wire_Green_1.png";
+}
+
+// A level of several bombs: the counter numbers them, and the restart sets
+// it back to 0.
+void count_bombs(DefusalLevel& level, int bombs, std::int32_t* counter) {
+    level.bombs = bombs;
+    level.bomb_counter = counter;
+    level.rules.restart_counter = counter;
 }
 
 }  // namespace
 
 const DefusalLevel kDefusalLevel1 = [] {
-    DefusalLevel level;
-    level.number = 1;
-    level.class_name = "View_1_1";
-    level.level_completed = "View1_Level_Completed";
-    level.art = &kFirstBombArt;
-    level.layout = &kLevel1BombLayout;
-    level.background = "View1_Bomb_Bg.png";
-    level.whole_red_wire = "View3_wire_Red_1.png";
-    level.whole_green_wire = "View1_Wire_Green_1.png";
-    level.bombs = 1;
-    level.own_scene = &View_1_1::scene;
+    DefusalLevel level =
+        named_level(1, "View_1_1", "view1_1_game_over_action", "View1_Level_Completed", &View_1_1::scene);
+    draw_first_art(level, "View1_Bomb_Bg.png");
     level.panel_log = PanelLogValue::time_left;
-    level.rules = defusal_rules("view1_1_game_over_action", &View_1::scene);
     level.rules.stops_all_effects = true;
     level.rules.restart_resets_time = true;
+    level.rules.restart_scene = &View_1::scene;
     return level;
 }();
 
 const DefusalLevel kDefusalLevel2 = [] {
-    DefusalLevel level;
-    level.number = 2;
-    level.class_name = "View2_1";
-    level.level_completed = "View2_1_Level_Completed";
-    level.art = &kFirstBombArt;
-    level.layout = &kLevel1BombLayout;
-    level.background = "View2_Bomb_Bg.png";
-    level.whole_red_wire = "View3_wire_Red_1.png";
-    level.whole_green_wire = "View1_Wire_Green_1.png";
-    level.bombs = 2;
-    level.bomb_counter = &view2_bomb_count;
-    level.own_scene = &View2_1::scene;
-    level.panel_log = PanelLogValue::minutes;
-    level.rules = defusal_rules("View2_1_game_over_action", &View2::scene);
+    DefusalLevel level =
+        named_level(2, "View2_1", "View2_1_game_over_action", "View2_1_Level_Completed", &View2_1::scene);
+    draw_first_art(level, "View2_Bomb_Bg.png");
+    count_bombs(level, 2, &view2_bomb_count);
     level.rules.stops_all_effects = true;
     level.rules.extra_pause_sound = "button-11.mp3";
-    level.rules.restart_counter = &view2_bomb_count;
+    level.rules.restart_scene = &View2::scene;
     return level;
 }();
+
+// The only level whose time-out writes no line.
+const DefusalLevel kDefusalLevel3 = [] {
+    DefusalLevel level =
+        named_level(3, "View3_1", "View3_1_game_over_action", "View3_1_Level_Completed", &View3_1::scene);
+    draw_first_art(level, "Vie3_Bomb_Bg.png");
+    level.layout = &kLevel3BombLayout;
+    level.whole_red_wire = "View1_Wire_Red_1.png";
+    level.whole_green_wire = "View4_Wire_Green_1.png";
+    level.rules.time_out_log = nullptr;
+    level.rules.restart_scene = nullptr;  // View3::scene, once level 3's search stage is in
+    return level;
+}();
+
+const DefusalLevel kDefusalLevel4 = [] {
+    DefusalLevel level =
+        named_level(4, "View4_1", "View4_1_game_over_action", "View4_1_Level_Completed", &View4_1::scene);
+    draw_first_art(level, "View4_Bomb_Bg.png");
+    level.whole_red_wire = "View1_Wire_Red_1.png";
+    level.whole_green_wire = "View4_Wire_Green_1.png";
+    level.rules.restart_scene = nullptr;  // View4::scene, once level 4's search stage is in
+    return level;
+}();
+
+const DefusalLevel kDefusalLevel5 = [] {
+    DefusalLevel level =
+        named_level(5, "View5_1", "View5_1_game_over_action", "View5_1_Level_Completed", &View5_1::scene);
+    draw_first_art(level, "View5_Bomb_Bg.png");
+    level.layout = &kLevel5BombLayout;
+    count_bombs(level, 2, &view2_bomb_count);
+    level.rules.restart_scene = nullptr;  // View5::scene, once level 5's search stage is in
+    return level;
+}();
+
+// Its game-over overlay lies over everything the stage adds later, the
+// level-complete panel included.
+const DefusalLevel kDefusalLevel6 = [] {
+    DefusalLevel level =
+        named_level(6, "View6_1", "View6_1_game_over_action", "View6_1_Level_Completed", &View6_1::scene);
+    draw_second_art(level, "View6_Bomb_Bg.png");
+    count_bombs(level, 3, &view2_bomb_count);
+    level.rules.game_over_z = 200;
+    level.rules.restart_scene = nullptr;  // View6::scene, once level 6's search stage is in
+    return level;
+}();
+
+// Four bombs on a counter of its own, logged as it rises.
+const DefusalLevel kDefusalLevel7 = [] {
+    DefusalLevel level =
+        named_level(7, "View7_1", "View7_1_game_over_action", "View7_1_Level_Completed", &View7_1::scene);
+    draw_second_art(level, "View7_Bomb_Bg.png");
+    count_bombs(level, 4, &View7_bomb_count);
+    level.logs_counter = true;
+    level.rules.restart_scene = nullptr;  // View7::scene, once level 7's search stage is in
+    return level;
+}();
+
+const DefusalLevel kDefusalLevel8 = [] {
+    DefusalLevel level =
+        named_level(8, "View8_1", "View8_1_game_over_action", "View8_1_Level_Completed", &View8_1::scene);
+    draw_second_art(level, "View8_Bomb_Bg.png");
+    count_bombs(level, 3, &view2_bomb_count);
+    level.rules.restart_scene = nullptr;  // View8::scene, once level 8's search stage is in
+    return level;
+}();
+
+const DefusalLevel kDefusalLevel9 = [] {
+    DefusalLevel level =
+        named_level(9, "View9_1", "View9_1_game_over_action", "View9_1_Level_Completed", &View9_1::scene);
+    draw_second_art(level, "View9_Bomb_Bg.png");
+    count_bombs(level, 4, &view2_bomb_count);
+    level.rules.restart_scene = nullptr;  // View9::scene, once level 9's search stage is in
+    return level;
+}();
+
+// The last level: every build marks all levels open in memory, and its
+// completion saves 9, so the stored level never goes past the map's last
+// button and the frontier stays at 10.
+const DefusalLevel kDefusalLevel10 = [] {
+    DefusalLevel level =
+        named_level(10, "View10_1", "View10_1_game_over_action", "View10_1_Level_Completed", &View10_1::scene);
+    draw_second_art(level, "View10_Bomb_Bg.png");
+    level.layout = &kLevel10BombLayout;
+    count_bombs(level, 3, &view2_bomb_count);
+    level.build_level_selection = 10;
+    level.progress = ProgressRule::last_level;
+    level.rules.restart_scene = nullptr;  // View10::scene, once level 10's search stage is in
+    return level;
+}();
+
+const DefusalLevel* defusal_level(int number) {
+    static const DefusalLevel* const levels[kDefusalLevelCount] = {
+        &kDefusalLevel1, &kDefusalLevel2, &kDefusalLevel3, &kDefusalLevel4, &kDefusalLevel5,
+        &kDefusalLevel6, &kDefusalLevel7, &kDefusalLevel8, &kDefusalLevel9, &kDefusalLevel10,
+    };
+    return number >= 1 && number <= kDefusalLevelCount ? levels[number - 1] : nullptr;
+}

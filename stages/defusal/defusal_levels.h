@@ -73,10 +73,31 @@ struct DefusalLevel {
     StageRules rules;
 };
 
+// Levels 1 to 5 draw the first bomb art, levels 6 to 10 the second.
 extern const DefusalBombArt kFirstBombArt;
+extern const DefusalBombArt kSecondBombArt;
+
+// Level 1's close-up serves levels 2 and 4; level 5 moves one cut half of it.
+// Level 6's serves levels 7 to 9. Levels 3 and 10 have their own.
 extern const DefusalLayout kLevel1BombLayout;
+extern const DefusalLayout kLevel3BombLayout;
+extern const DefusalLayout kLevel5BombLayout;
+extern const DefusalLayout kLevel6BombLayout;
+extern const DefusalLayout kLevel10BombLayout;
+
+constexpr int kDefusalLevelCount = 10;
 extern const DefusalLevel kDefusalLevel1;
 extern const DefusalLevel kDefusalLevel2;
+extern const DefusalLevel kDefusalLevel3;
+extern const DefusalLevel kDefusalLevel4;
+extern const DefusalLevel kDefusalLevel5;
+extern const DefusalLevel kDefusalLevel6;
+extern const DefusalLevel kDefusalLevel7;
+extern const DefusalLevel kDefusalLevel8;
+extern const DefusalLevel kDefusalLevel9;
+extern const DefusalLevel kDefusalLevel10;
+// The table of a level from 1 to kDefusalLevelCount, else null.
+const DefusalLevel* defusal_level(int number);
 
 // Fixed points of every level's close-up, in design points.
 constexpr float kDefusalPauseX = 963.f, kDefusalPauseY = 638.f;

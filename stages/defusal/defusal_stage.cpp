@@ -113,7 +113,7 @@ void DefusalStage::stage_game_over(float) { stage_game_over_action(*this); }
 void DefusalStage::touch_pressed() {
     if (pauseButton->bounding_box().contains_point(touchPoint)) {
         play_sound_effect(kClickSound);
-        stage_pause_action(*this);
+        pause_action();
     } else if (!exploded && cutter->bounding_box().contains_point(touchPoint)) {
         cutterHeld = true;
     }
@@ -145,7 +145,7 @@ void DefusalStage::cut_wire(int wire) {
 
 void DefusalStage::after_cut() {
     if (!level_.bomb_counter) {
-        schedule_once(level_.level_completed, [this](float) { stage_Level_Completed(); }, kLevelCompletedDelay);
+        schedule_level_completed();
         return;
     }
     std::int32_t& counter = *level_.bomb_counter;
@@ -153,8 +153,12 @@ void DefusalStage::after_cut() {
         show_scene_fade(kNextBombFade, level_.own_scene());
     } else if (counter == level_.bombs) {
         counter = 0;
-        schedule_once(level_.level_completed, [this](float) { stage_Level_Completed(); }, kLevelCompletedDelay);
+        schedule_level_completed();
     }
+}
+
+void DefusalStage::schedule_level_completed() {
+    schedule_once(level_.level_completed, [this](float elapsed) { level_completed(elapsed); }, kLevelCompletedDelay);
 }
 
 void DefusalStage::bomb_cutter_animation() {

@@ -73,9 +73,17 @@ protected:
     // The level-complete panel, 1.0 s after the last bomb's cut.
     void stage_Level_Completed();
 
+    // Hooks that each named class routes through its named members
+    // (View3_1_pause_action, View3_1_Level_Completed, View3_1_game_over_action).
+    // The pause, after the pause button's click.
+    virtual void pause_action() { stage_pause_action(*this); }
+    // The panel, once, 1.0 s after the last bomb's cut.
+    virtual void level_completed(float) { stage_Level_Completed(); }
+    // The game-over overlay, once, 0.5 s after the explosion.
+    void stage_game_over(float elapsed) override;
+
     // The pause button first, then the grab of the cutter.
     void touch_pressed() override;
-    void stage_game_over(float elapsed) override;
     void stage_on_explosion() override;
 
 private:
@@ -83,6 +91,7 @@ private:
     void add_bomb_clock();
     void cut_wire(int wire);
     void after_cut();
+    void schedule_level_completed();
     bool wire_cut() const { return redCut || greenCut || blueCut; }
 
     const DefusalLevel& level_;

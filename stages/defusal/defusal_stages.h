@@ -5,41 +5,62 @@
 // defusal stage at its last find through the class's scene().
 #include "stages/defusal/defusal_stage.h"
 
-// Level 1: one bomb, no bomb counter.
-class View_1_1 : public DefusalStage {
-public:
-    static View_1_1* create();
-    static eng::Scene* scene();
+// One level's class: its factories and its named members, each the shared
+// code run for this stage. The pause button, the time-out and the last cut
+// reach the shared code through the named members.
+#define DEFUSAL_STAGE_CLASS(Class, level_table, PauseAction, PlayAction, RefreshAction, MapAction, \
+                            GameOverAction, LevelCompleted)                                        \
+    class Class : public DefusalStage {                                                            \
+    public:                                                                                        \
+        static Class* create() { return create_screen<Class>(); }                                  \
+        static eng::Scene* scene() { return make_screen_scene<Class>(#Class); }                    \
+                                                                                                   \
+        void PauseAction() { stage_pause_action(*this); }                                          \
+        void PlayAction() { stage_pause_play_action(*this); }                                      \
+        void RefreshAction() { stage_pause_refresh_action(*this); }                                \
+        void MapAction() { stage_pause_map_action(*this); }                                        \
+        void GameOverAction(float) { stage_game_over_action(*this); }                              \
+        void LevelCompleted(float) { stage_Level_Completed(); }                                    \
+                                                                                                   \
+    protected:                                                                                     \
+        void pause_action() override { PauseAction(); }                                            \
+        void stage_game_over(float elapsed) override { GameOverAction(elapsed); }                  \
+        void level_completed(float elapsed) override { LevelCompleted(elapsed); }                  \
+                                                                                                   \
+    private:                                                                                       \
+        template <class T>                                                                         \
+        friend T* create_screen();                                                                 \
+        Class() : DefusalStage(level_table) {}                                                     \
+    }
 
-    void view1_pause_action();
-    void view1_pause_play_action();
-    void view1_pause_refresh_action();
-    void view1_pause_map_action();
-    void view1_1_game_over_action(float elapsed);
-    void View1_Level_Completed(float elapsed);
+// Levels 2 to 10 name their members after the class: View2_1_pause_action,
+// View2_1_game_over_action, View2_1_Level_Completed and so on.
+#define NUMBERED_DEFUSAL_STAGE_CLASS(Class, level_table)                                           \
+    DEFUSAL_STAGE_CLASS(Class, level_table, Class##_pause_action, Class##_pause_play_action,       \
+                        Class##_pause_refresh_action, Class##_pause_map_action,                   \
+                        Class##_game_over_action, Class##_Level_Completed)
 
-private:
-    template <class T>
-    friend T* create_screen();
-    View_1_1();
-};
-
-// Level 2: two bombs counted in view2_bomb_count; the stage opens itself
-// again for the second bomb.
-class View2_1 : public DefusalStage {
-public:
-    static View2_1* create();
-    static eng::Scene* scene();
-
-    void View2_1_pause_action();
-    void View2_1_pause_play_action();
-    void View2_1_pause_refresh_action();
-    void View2_1_pause_map_action();
-    void View2_1_game_over_action(float elapsed);
-    void View2_1_Level_Completed(float elapsed);
-
-private:
-    template <class T>
-    friend T* create_screen();
-    View2_1();
-};
+// Level 1 names its members after the level.
+DEFUSAL_STAGE_CLASS(View_1_1, kDefusalLevel1, view1_pause_action, view1_pause_play_action,
+                    view1_pause_refresh_action, view1_pause_map_action, view1_1_game_over_action,
+                    View1_Level_Completed);
+// Two bombs counted in view2_bomb_count; the stage opens itself again for
+// the second.
+NUMBERED_DEFUSAL_STAGE_CLASS(View2_1, kDefusalLevel2);
+// One bomb, the first bomb art at points of its own.
+NUMBERED_DEFUSAL_STAGE_CLASS(View3_1, kDefusalLevel3);
+// One bomb on level 1's close-up.
+NUMBERED_DEFUSAL_STAGE_CLASS(View4_1, kDefusalLevel4);
+// Two bombs on level 1's close-up, counted in view2_bomb_count.
+NUMBERED_DEFUSAL_STAGE_CLASS(View5_1, kDefusalLevel5);
+// Three bombs on the second bomb art, counted in view2_bomb_count.
+NUMBERED_DEFUSAL_STAGE_CLASS(View6_1, kDefusalLevel6);
+// Four bombs on level 6's close-up, counted in View7_bomb_count.
+NUMBERED_DEFUSAL_STAGE_CLASS(View7_1, kDefusalLevel7);
+// Three bombs on level 6's close-up, counted in view2_bomb_count.
+NUMBERED_DEFUSAL_STAGE_CLASS(View8_1, kDefusalLevel8);
+// Four bombs on level 6's close-up, counted in view2_bomb_count.
+NUMBERED_DEFUSAL_STAGE_CLASS(View9_1, kDefusalLevel9);
+// Three bombs on the second bomb art at points of its own, counted in
+// view2_bomb_count.
+NUMBERED_DEFUSAL_STAGE_CLASS(View10_1, kDefusalLevel10);

@@ -1,6 +1,5 @@
 set(DEFUSAL_SOURCES
   stages/defusal/defusal_levels.cpp
   stages/defusal/defusal_stage.cpp
-  stages/defusal/defusal_stages.cpp
   stages/defusal/level_complete.cpp
 )

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -11,7 +13,18 @@
 
 namespace {
 
-class DefusalCountdown : public DefusalHarness, public ::testing::WithParamInterface<int> {
+// How the levels' time-outs differ: the debug line, silencing every sound
+// effect first, and the z of the game-over overlay.
+struct TimeOutCase {
+    int level;
+    bool logs;
+    bool stops_all_effects;
+    int overlay_z;
+};
+
+void PrintTo(const TimeOutCase& c, std::ostream* os) { *os << "level " << c.level; }
+
+class DefusalTimeOutFixture : public DefusalHarness {
 protected:
     int effects_stopped() const {
         int n = 0;
@@ -28,8 +41,11 @@ protected:
     }
 };
 
+class DefusalCountdown : public DefusalTimeOutFixture, public ::testing::WithParamInterface<TimeOutCase> {};
+
 TEST_P(DefusalCountdown, CountsDownExplodesOnTheTickAfterZeroAndShowsGameOver) {
-    open_stage(GetParam(), 0);
+    const TimeOutCase& c = GetParam();
+    open_stage(c.level, 0);
     TIME = 3;
     const std::size_t built = stage()->children().size();
     step_seconds(0.75);
@@ -46,11 +62,14 @@ TEST_P(DefusalCountdown, CountsDownExplodesOnTheTickAfterZeroAndShowsGameOver) {
     EXPECT_EQ(TIME, 0);
     clear_records();
     step_seconds(0.5);
-    // The explosion: effects silenced first, then its sound; no beep.
-    EXPECT_TRUE(logged("+++++++++++++++++++"));
-    EXPECT_EQ(effects_stopped(), 1);
-    EXPECT_LT(audio_index(eng::AudioCall::Kind::effects_stop_all),
-              audio_index(eng::AudioCall::Kind::effect_play, "explosion-01.mp3"));
+    // The explosion: effects silenced first where the level does so, then
+    // its sound; no beep.
+    EXPECT_EQ(logged("+++++++++++++++++++"), c.logs);
+    EXPECT_EQ(effects_stopped(), c.stops_all_effects ? 1 : 0);
+    if (c.stops_all_effects) {
+        EXPECT_LT(audio_index(eng::AudioCall::Kind::effects_stop_all),
+                  audio_index(eng::AudioCall::Kind::effect_play, "explosion-01.mp3"));
+    }
     EXPECT_EQ(sounds(), std::vector<std::string>{"explosion-01.mp3"});
     DefusalStage* s = stage();
     ASSERT_NE(s->explosionParticle, nullptr);
@@ -70,7 +89,7 @@ TEST_P(DefusalCountdown, CountsDownExplodesOnTheTickAfterZeroAndShowsGameOver) {
     for (int i = 0; i < 4; ++i) {
         const eng::Node* menu = children[built + 1 + i];
         EXPECT_STREQ(menu->kind(), "menu");
-        EXPECT_EQ(menu->local_z(), 0);
+        EXPECT_EQ(menu->local_z(), c.overlay_z);
         ASSERT_EQ(menu->children().size(), 1u);
         EXPECT_EQ(image_of(menu->children().front()), overlay[i]);
     }
@@ -83,9 +102,15 @@ TEST_P(DefusalCountdown, CountsDownExplodesOnTheTickAfterZeroAndShowsGameOver) {
     EXPECT_EQ(find_by_image("Game_Over_1.png").size(), 1u);
 }
 
-INSTANTIATE_TEST_SUITE_P(Levels, DefusalCountdown, ::testing::Values(1, 2));
+INSTANTIATE_TEST_SUITE_P(Levels, DefusalCountdown,
+                         ::testing::Values(TimeOutCase{1, true, true, 0}, TimeOutCase{2, true, true, 0},
+                                           TimeOutCase{3, false, false, 0}, TimeOutCase{4, true, false, 0},
+                                           TimeOutCase{5, true, false, 0}, TimeOutCase{6, true, false, 200},
+                                           TimeOutCase{7, true, false, 0}, TimeOutCase{8, true, false, 0},
+                                           TimeOutCase{9, true, false, 0}, TimeOutCase{10, true, false, 0}));
 
-using DefusalTimeOut = DefusalCountdown;
+using DefusalTimeOut = DefusalTimeOutFixture;
+class DefusalTimeOutLevels : public DefusalHarness, public ::testing::WithParamInterface<int> {};
 
 TEST_F(DefusalTimeOut, AStageOpenedAtZeroExplodesOnItsFirstTick) {
     TIME = 0;
@@ -134,9 +159,11 @@ TEST_F(DefusalTimeOut, UnderThePauseOverlayTheBombStillExplodesAndGameOverComesO
 
 // From its own explosion on, a stage takes no grab and makes no cut; the
 // cutter still follows a finger that held it before.
-TEST_F(DefusalTimeOut, AfterTheExplosionNothingIsGrabbedOrCut) {
+TEST_P(DefusalTimeOutLevels, AfterTheExplosionNothingIsGrabbedOrCut) {
     TIME = 0;
-    open_stage(1, 0);
+    open_stage(GetParam(), 0);
+    const std::int32_t view2 = view2_bomb_count, view7 = View7_bomb_count;
+    const std::size_t started = scene_starts().size();
     grab_cutter();  // held before the explosion
     step_seconds(1.0);
     ASSERT_TRUE(stage()->exploded);
@@ -146,11 +173,15 @@ TEST_F(DefusalTimeOut, AfterTheExplosionNothingIsGrabbedOrCut) {
     EXPECT_EQ(stage()->cutter->position(), stage()->touchPoint);
     step_seconds(2.0);
     EXPECT_FALSE(shows("Level_Completd_back.png"));
+    // No next bomb either, and the counters stay.
+    EXPECT_EQ(scene_starts().size(), started);
+    EXPECT_EQ(view2_bomb_count, view2);
+    EXPECT_EQ(View7_bomb_count, view7);
 }
 
-TEST_F(DefusalTimeOut, AfterTheExplosionATouchOnTheCutterDoesNotGrabIt) {
+TEST_P(DefusalTimeOutLevels, AfterTheExplosionATouchOnTheCutterDoesNotGrabIt) {
     TIME = 0;
-    open_stage(2, 0);
+    open_stage(GetParam(), 0);
     step_seconds(1.0);
     ASSERT_NE(stage()->explosionParticle, nullptr);
     grab_cutter();
@@ -159,8 +190,8 @@ TEST_F(DefusalTimeOut, AfterTheExplosionATouchOnTheCutterDoesNotGrabIt) {
 
 // Once the hinted wire is cut, the clock at "00" sets nothing off: the panel
 // comes and no explosion follows.
-TEST_F(DefusalTimeOut, ACutAtZeroIsNotFollowedByTheExplosion) {
-    open_stage(1, 0);
+TEST_P(DefusalTimeOutLevels, ACutAtZeroIsNotFollowedByTheExplosion) {
+    open_last_bomb(GetParam(), 0);
     TIME = 0;
     cut_hinted_wire();
     clear_records();
@@ -175,6 +206,8 @@ TEST_F(DefusalTimeOut, ACutAtZeroIsNotFollowedByTheExplosion) {
     EXPECT_FALSE(logged("+++++++++++++++++++"));
     EXPECT_TRUE(sounds().empty());
 }
+
+INSTANTIATE_TEST_SUITE_P(Levels, DefusalTimeOutLevels, ::testing::Range(1, kDefusalLevelCount + 1));
 
 TEST_F(DefusalTimeOut, LevelTwoAtZeroOpensTheNextBombWhichDoesNotExplodeEither) {
     open_stage(2, 0);

@@ -1,9 +1,12 @@
-// Grabbing the cutter, dragging it, and the cut of the hinted wire.
+// Grabbing the cutter, dragging it, the cut of the hinted wire, and the
+// bombs of each level one after the other.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <ostream>
 #include <string>
+#include <vector>
 
 #include "common/game_state.h"
 #include "tests/stages/defusal/defusal_fixture.h"
@@ -254,5 +257,129 @@ TEST_F(DefusalCut, BothBombsTickThroughTheFadeBetweenThem) {
     EXPECT_EQ(second->secondsLabel->string(), "28");
     EXPECT_EQ(stage(), second);
 }
+
+// Every level from its first bomb, as its search stage leaves the counters:
+// each build raises the level's counter, each cut but the last opens the
+// same stage behind a 1.0 s fade, and the last sets the counter to 0 and
+// shows the panel 1.0 s later. Level 7 logs its counter as it rises.
+struct SequenceCase {
+    int level;
+    const char* class_name;
+    int bombs;
+    std::int32_t* counter;  // null: none
+};
+
+void PrintTo(const SequenceCase& c, std::ostream* os) { *os << "level " << c.level; }
+
+class DefusalSequence : public DefusalHarness, public ::testing::WithParamInterface<SequenceCase> {};
+
+TEST_P(DefusalSequence, EachCutOpensTheNextBombUntilTheLastShowsThePanel) {
+    const SequenceCase& c = GetParam();
+    std::int32_t* other = c.counter == &View7_bomb_count ? &view2_bomb_count : &View7_bomb_count;
+    open_stage(c.level, 0);
+    for (int bomb = 1; bomb <= c.bombs; ++bomb) {
+        SCOPED_TRACE("bomb " + std::to_string(bomb));
+        ASSERT_EQ(screen_name(), c.class_name);
+        if (c.counter) {
+            EXPECT_EQ(*c.counter, bomb);
+        }
+        const std::size_t started = scene_starts().size();
+        script_random({static_cast<std::uint32_t>(bomb)});
+        cut_hinted_wire();
+        if (bomb < c.bombs) {
+            ASSERT_EQ(scene_starts().size(), started + 1);
+            EXPECT_EQ(scene_starts().back().name, c.class_name);
+            EXPECT_FLOAT_EQ(scene_starts().back().fade, 1.0f);
+            EXPECT_EQ(stage()->chosenWire, bomb % 3);
+            step_seconds(1.0);
+            EXPECT_FALSE(eng::Director::instance().in_transition());
+        } else {
+            if (c.counter) {
+                EXPECT_EQ(*c.counter, 0);
+            }
+            step_seconds(0.9);
+            EXPECT_FALSE(shows("Level_Completd_back.png"));
+            step_seconds(0.1);
+            EXPECT_TRUE(shows("Level_Completd_back.png"));
+            EXPECT_EQ(scene_starts().size(), started);
+        }
+    }
+    EXPECT_EQ(*other, 0);
+    std::vector<std::string> counter_lines;
+    for (const std::string& line : log_lines()) {
+        if (line.rfind("++++++++++++++++", 0) == 0 && line.find_first_not_of('+') != std::string::npos)
+            counter_lines.push_back(line);
+    }
+    const std::vector<std::string> level7 = {"++++++++++++++++1", "++++++++++++++++2", "++++++++++++++++3",
+                                             "++++++++++++++++4"};
+    EXPECT_EQ(counter_lines, c.level == 7 ? level7 : std::vector<std::string>{});
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Levels, DefusalSequence,
+    ::testing::Values(SequenceCase{1, "View_1_1", 1, nullptr}, SequenceCase{2, "View2_1", 2, &view2_bomb_count},
+                      SequenceCase{3, "View3_1", 1, nullptr}, SequenceCase{4, "View4_1", 1, nullptr},
+                      SequenceCase{5, "View5_1", 2, &view2_bomb_count},
+                      SequenceCase{6, "View6_1", 3, &view2_bomb_count},
+                      SequenceCase{7, "View7_1", 4, &View7_bomb_count},
+                      SequenceCase{8, "View8_1", 3, &view2_bomb_count},
+                      SequenceCase{9, "View9_1", 4, &view2_bomb_count},
+                      SequenceCase{10, "View10_1", 3, &view2_bomb_count}));
+
+// A counter that matches none of the level's values (only ever set by hand:
+// the search stages reset the counters) ends the cut with the wire shown
+// cut and nothing more.
+TEST_F(DefusalCut, ACounterPastTheLevelsBombsLeadsNowhere) {
+    view2_bomb_count = 3;  // level 6's last bomb; level 2's build makes it 4
+    open_stage(2, 0);
+    cut_hinted_wire();
+    EXPECT_TRUE(stage()->redCut);
+    EXPECT_EQ(view2_bomb_count, 4);
+    step_seconds(2.0);
+    EXPECT_FALSE(shows("Level_Completd_back.png"));
+    EXPECT_EQ(screen_name(), "View2_1");
+}
+
+// The drag a player makes: from the cutter's place, across the hinted wire's
+// hit box, one move a frame. It cuts the wire in every level, for every
+// wire, on the design window and on a wide one, with the sizes the asset
+// manifest gives the boxes.
+struct DragCase {
+    int level;
+    int wire;
+    float width, height;
+};
+
+void PrintTo(const DragCase& c, std::ostream* os) {
+    *os << "level " << c.level << " wire " << c.wire << ' ' << c.width << 'x' << c.height;
+}
+
+class DefusalDrag : public DefusalHarness, public ::testing::WithParamInterface<DragCase> {};
+
+TEST_P(DefusalDrag, ACutterDraggedAcrossTheHintedWireCutsIt) {
+    const DragCase& c = GetParam();
+    set_window(c.width, c.height);
+    open_stage(c.level, static_cast<std::uint32_t>(c.wire));
+    DefusalStage* s = stage();
+    drag_cutter_across(c.wire);
+    EXPECT_TRUE(s->cutterHeld);
+    EXPECT_TRUE(s->cut_flag(c.wire));
+    EXPECT_EQ(s->wires[c.wire].wholeWire->opacity(), 0);
+    EXPECT_EQ(s->wires[c.wire].cutHalves[0]->opacity(), 255);
+    EXPECT_EQ(s->wires[c.wire].cutHalves[1]->opacity(), 255);
+}
+
+std::vector<DragCase> every_level_and_wire() {
+    std::vector<DragCase> cases;
+    for (int level = 1; level <= kDefusalLevelCount; ++level) {
+        for (int wire = 0; wire < kWireCount; ++wire) {
+            cases.push_back({level, wire, 1024, 768});
+            cases.push_back({level, wire, 1280, 720});
+        }
+    }
+    return cases;
+}
+
+INSTANTIATE_TEST_SUITE_P(Levels, DefusalDrag, ::testing::ValuesIn(every_level_and_wire()));
 
 }  // namespace

@@ -1,17 +1,29 @@
 #include "tests/stages/defusal/defusal_fixture.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "common/game_state.h"
 
-eng::Scene* DefusalHarness::stage_scene(int level) const {
-    return level == 1 ? View_1_1::scene() : View2_1::scene();
+eng::Scene* TableStage::scene(const DefusalLevel& level) {
+    auto* stage = new TableStage(level);
+    EXPECT_TRUE(stage->build());
+    stage->autorelease();
+    return wrap_in_scene(stage, "TableStage");
 }
+
+eng::Scene* DefusalHarness::stage_scene(int level) const { return defusal_level(level)->own_scene(); }
 
 void DefusalHarness::open_stage(int level, std::uint32_t wire_draw) {
     script_random({wire_draw});
     run_scene(stage_scene(level));
     ASSERT_NE(stage(), nullptr);
+}
+
+void DefusalHarness::open_last_bomb(int level, std::uint32_t wire_draw) {
+    const DefusalLevel& table = *defusal_level(level);
+    if (table.bomb_counter) *table.bomb_counter = table.bombs - 1;
+    open_stage(level, wire_draw);
 }
 
 DefusalStage* DefusalHarness::stage() const { return dynamic_cast<DefusalStage*>(screen()); }
@@ -36,6 +48,22 @@ void DefusalHarness::cut_hinted_wire() {
     const eng::Vec2 hit = centre_of(stage()->wires[stage()->chosenWire].hitBox);
     move_window(hit.x + 100.f, hit.y);
     release_window(hit.x + 100.f, hit.y);
+}
+
+void DefusalHarness::drag_cutter_across(int wire) {
+    const eng::Vec2 start = centre_of(stage()->cutter);
+    const eng::Vec2 hit = centre_of(stage()->wires[wire].hitBox);
+    const eng::Vec2 onto(hit.x + 100.f, hit.y + kDragAimError);
+    const float dx = onto.x - start.x, dy = onto.y - start.y;
+    const float length = std::sqrt(dx * dx + dy * dy);
+    const eng::Vec2 end(onto.x + dx / length * kDragOvershoot, onto.y + dy / length * kDragOvershoot);
+    const int moves = static_cast<int>(std::ceil((length + kDragOvershoot) / kDragStep));
+    press_window(start.x, start.y);
+    for (int i = 1; i <= moves; ++i) {
+        const float t = static_cast<float>(i) / moves;
+        move_window(start.x + (end.x - start.x) * t, start.y + (end.y - start.y) * t);
+    }
+    release_window(end.x, end.y);
 }
 
 std::string DefusalHarness::screen_name() const {

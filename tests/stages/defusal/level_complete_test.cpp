@@ -122,33 +122,48 @@ TEST_F(DefusalPanel, GoesToTheLevelMapWithoutItsIntroAfterOneAndAHalfSeconds) {
     EXPECT_EQ(screen_name(), "Level_Screen");
 }
 
-TEST_F(DefusalPanel, LogsTimeInLevelOneAndTheMinutesInLevelTwo) {
-    view1_Minutes = 0;
-    open_stage(1, 0);
-    TIME = 34;
-    cut_hinted_wire();
-    step_seconds(1.0);
-    EXPECT_TRUE(logged("33++++++"));
+// Level 1 logs the ticks left, every other level view1_Minutes (set by hand
+// here: in play it is 0 whenever a panel reads it).
+class DefusalPanelLog : public DefusalHarness, public ::testing::WithParamInterface<int> {};
 
-    view2_bomb_count = 1;  // the build makes it 2: the level's last bomb
-    open_stage(2, 0);
+TEST_P(DefusalPanelLog, LogsTimeInLevelOneAndTheMinutesElsewhere) {
+    const int level = GetParam();
+    view1_Minutes = 7;
+    open_last_bomb(level, 0);
     TIME = 34;
     cut_hinted_wire();
     step_seconds(1.0);
-    EXPECT_TRUE(logged("0++++++"));
+    ASSERT_TRUE(shows("Level_Completd_back.png"));
+    EXPECT_TRUE(logged(level == 1 ? "33++++++" : "7++++++"));
 }
+
+INSTANTIATE_TEST_SUITE_P(Levels, DefusalPanelLog, ::testing::Range(1, kDefusalLevelCount + 1));
 
 // --- the progress rule ---------------------------------------------------------
 
 struct ProgressCase {
     const char* name;
     int level;
-    int current_before;   // Current_Level_Int
-    int selection_before; // Level_Selection
-    bool saves;
+    int current_before;    // Current_Level_Int, as stored
+    int selection_before;  // Level_Selection, as stored
+    int selection_after;   // in memory
+    int current_after;     // in memory and stored
+    int stored_level;      // "Get_Level"
+    std::vector<std::string> lines;  // what the progress rule logs
 };
 
 void PrintTo(const ProgressCase& c, std::ostream* os) { *os << c.name; }
+
+// The progress rule's lines among the log: the bare "%d" and the
+// "Current_Level_Int" one.
+std::vector<std::string> progress_lines(const std::vector<std::string>& log) {
+    std::vector<std::string> out;
+    for (const std::string& line : log) {
+        const bool number = !line.empty() && line.find_first_not_of("-0123456789") == std::string::npos;
+        if (number || line.rfind("Current_Level_Int=", 0) == 0) out.push_back(line);
+    }
+    return out;
+}
 
 class DefusalProgress : public DefusalHarness, public ::testing::WithParamInterface<ProgressCase> {};
 
@@ -161,33 +176,68 @@ TEST_P(DefusalProgress, SavesOnlyWhenTheLevelIsTheNextToClear) {
     Current_Level_Int = c.current_before;
     Level_Selection = c.selection_before;
 
-    if (c.level == 2) view2_bomb_count = 1;
-    open_stage(c.level, 0);
+    open_last_bomb(c.level, 0);
     cut_hinted_wire();
     clear_records();
     step_seconds(1.0);
     ASSERT_TRUE(shows("Level_Completd_back.png"));
 
-    const int selection = c.saves ? c.level : c.selection_before;
-    const int current = c.saves ? c.level + 1 : c.current_before;
-    EXPECT_EQ(Level_Selection, selection);
-    EXPECT_EQ(Current_Level_Int, current);
-    EXPECT_EQ(logged(std::to_string(c.level)), c.saves);
-    EXPECT_EQ(logged("Current_Level_Int==================" + std::to_string(current)), c.saves);
+    EXPECT_EQ(Level_Selection, c.selection_after);
+    EXPECT_EQ(Current_Level_Int, c.current_after);
+    EXPECT_EQ(progress_lines(log_lines()), c.lines);
     // What a new process would load.
     store.open(store_path());
-    EXPECT_EQ(store.get_int("Get_Level"), selection);
-    EXPECT_EQ(store.get_int("Get_Current_Level"), current);
+    EXPECT_EQ(store.get_int("Get_Level"), c.stored_level);
+    EXPECT_EQ(store.get_int("Get_Current_Level"), c.current_after);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Rule, DefusalProgress,
-    ::testing::Values(ProgressCase{"LevelOneOnAFirstRun", 1, 1, 0, true},
-                      ProgressCase{"LevelTwoAtTheFrontier", 2, 2, 1, true},
-                      ProgressCase{"ReplayOfLevelOne", 1, 3, 2, false},
-                      ProgressCase{"ReplayOfLevelTwo", 2, 5, 4, false},
-                      ProgressCase{"LevelTwoBeforeItsTurn", 2, 1, 0, false}),
+    ::testing::Values(
+        ProgressCase{"LevelOneOnAFirstRun", 1, 1, 0, 1, 2, 1, {"1", "Current_Level_Int==================2"}},
+        ProgressCase{"LevelTwoAtTheFrontier", 2, 2, 1, 2, 3, 2, {"2", "Current_Level_Int==================3"}},
+        ProgressCase{"ReplayOfLevelOne", 1, 3, 2, 2, 3, 2, {}},
+        ProgressCase{"ReplayOfLevelTwo", 2, 5, 4, 4, 5, 4, {}},
+        ProgressCase{"LevelTwoBeforeItsTurn", 2, 1, 0, 0, 1, 0, {}},
+        ProgressCase{"LevelThreeAtTheFrontier", 3, 3, 2, 3, 4, 3, {"3", "Current_Level_Int==================4"}},
+        ProgressCase{"ReplayOfLevelThree", 3, 5, 4, 4, 5, 4, {}},
+        ProgressCase{"LevelFourAtTheFrontier", 4, 4, 3, 4, 5, 4, {"4", "Current_Level_Int==================5"}},
+        ProgressCase{"LevelFiveAtTheFrontier", 5, 5, 4, 5, 6, 5, {"5", "Current_Level_Int==================6"}},
+        ProgressCase{"LevelSixAtTheFrontier", 6, 6, 5, 6, 7, 6, {"6", "Current_Level_Int==================7"}},
+        ProgressCase{"LevelSevenAtTheFrontier", 7, 7, 6, 7, 8, 7, {"7", "Current_Level_Int==================8"}},
+        ProgressCase{"LevelEightAtTheFrontier", 8, 8, 7, 8, 9, 8, {"8", "Current_Level_Int==================9"}},
+        ProgressCase{"LevelNineAtTheFrontier", 9, 9, 8, 9, 10, 9, {"9", "Current_Level_Int==================10"}},
+        // The last level saves 9, logs it alone and keeps the frontier at 10.
+        ProgressCase{"LevelTenAtTheFrontier", 10, 10, 9, 9, 10, 9, {"9"}},
+        // Its build set Level_Selection to 10 in memory; nothing is saved.
+        ProgressCase{"LevelTenBeforeItsTurn", 10, 9, 8, 10, 9, 8, {}}),
     [](const ::testing::TestParamInfo<ProgressCase>& info) { return std::string(info.param.name); });
+
+// Played twice: each completion of level 10 saves 9 again and never writes
+// the frontier, so the map's last button stays unlocked by "Get_Level" 9.
+TEST_F(DefusalProgress, LevelTenSavesNineAndNeverWritesTheFrontier) {
+    eng::SettingsStore& store = eng::SettingsStore::instance();
+    Current_Level_Int = 10;
+    Level_Selection = 9;
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        open_last_bomb(10, 1);
+        // Set by the build, in memory only.
+        EXPECT_EQ(Level_Selection, 10);
+        EXPECT_EQ(store.has_key("Get_Level"), round > 0);
+        cut_hinted_wire();
+        clear_records();
+        step_seconds(1.0);
+        ASSERT_TRUE(shows("Level_Completd_back.png"));
+        EXPECT_EQ(Level_Selection, 9);
+        EXPECT_EQ(Current_Level_Int, 10);
+        EXPECT_EQ(progress_lines(log_lines()), std::vector<std::string>{"9"});
+        EXPECT_EQ(store.get_int("Get_Level"), 9);
+        EXPECT_FALSE(store.has_key("Get_Current_Level"));
+        step_seconds(2.0);
+        EXPECT_EQ(screen_name(), "Level_Screen");
+    }
+}
 
 // The last level records the level before it and leaves the frontier.
 TEST_F(DefusalProgress, TheLastLevelKeepsTheFrontier) {

@@ -2,6 +2,7 @@
 // buttons of both overlays with the bomb counters.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -20,14 +21,17 @@ protected:
     }
 };
 
-TEST_F(DefusalPause, BuildsTheOverlayAtZZeroAndStopsNothing) {
-    open_stage(1, 0);
+class DefusalPauseLevels : public DefusalPause, public ::testing::WithParamInterface<int> {};
+
+// In every level, level 6 too, whose search stage lays its pause higher.
+TEST_P(DefusalPauseLevels, BuildsTheOverlayAtZZeroAndStopsNothing) {
+    open_stage(GetParam(), 0);
     const std::size_t built = stage()->children().size();
     step_seconds(1.0);
     ASSERT_EQ(TIME, 59);
     clear_records();
     press_pause();
-    EXPECT_EQ(sounds(), std::vector<std::string>{"button-3.mp3"});
+    EXPECT_EQ(count_sounds("button-3.mp3"), 1);  // level 2 adds its own: below
     const auto& children = stage()->children();
     ASSERT_EQ(children.size(), built + 5);
     const char* rows[] = {"pause_screen_back.png", "pause_screen_1.png", "Pause_screen_play.png",
@@ -42,6 +46,8 @@ TEST_F(DefusalPause, BuildsTheOverlayAtZZeroAndStopsNothing) {
     EXPECT_EQ(TIME, 58);
     EXPECT_EQ(stage()->secondsLabel->string(), "58");
 }
+
+INSTANTIATE_TEST_SUITE_P(Levels, DefusalPauseLevels, ::testing::Range(1, kDefusalLevelCount + 1));
 
 struct PauseSoundCase {
     int level;
@@ -65,7 +71,11 @@ INSTANTIATE_TEST_SUITE_P(
     Levels, DefusalPauseSound,
     ::testing::Values(PauseSoundCase{1, 1, {"button-3.mp3"}},
                       PauseSoundCase{2, 1, {"button-3.mp3", "button-11.mp3"}}, PauseSoundCase{1, 0, {}},
-                      PauseSoundCase{2, 0, {}}));
+                      PauseSoundCase{2, 0, {}}, PauseSoundCase{3, 1, {"button-3.mp3"}},
+                      PauseSoundCase{4, 1, {"button-3.mp3"}}, PauseSoundCase{5, 1, {"button-3.mp3"}},
+                      PauseSoundCase{6, 1, {"button-3.mp3"}}, PauseSoundCase{7, 1, {"button-3.mp3"}},
+                      PauseSoundCase{8, 1, {"button-3.mp3"}}, PauseSoundCase{9, 1, {"button-3.mp3"}},
+                      PauseSoundCase{10, 1, {"button-3.mp3"}}, PauseSoundCase{7, 0, {}}));
 
 TEST_F(DefusalPause, ResumeSendsTheOverlayUpAndSchedulesNothing) {
     set_window(1920, 1080);
@@ -135,7 +145,9 @@ struct LeaveCase {
     bool from_game_over;
     bool restart;
     const char* lands_on;
-    std::int32_t counter_after;  // view2_bomb_count, which level 2's stage made 1
+    // The level's bomb counter, which the stage's build made 1
+    // (view2_bomb_count, left at 0, in a level without one).
+    std::int32_t counter_after;
 };
 
 void PrintTo(const LeaveCase& c, std::ostream* os) { *os << c.name; }
@@ -144,8 +156,10 @@ class DefusalLeave : public DefusalPause, public ::testing::WithParamInterface<L
 
 TEST_P(DefusalLeave, RestartAndMapLeadOnWithTheCounter) {
     const LeaveCase& c = GetParam();
+    const DefusalLevel& level = *defusal_level(c.level);
+    std::int32_t& counter = level.bomb_counter ? *level.bomb_counter : view2_bomb_count;
     open_stage(c.level, 0);
-    ASSERT_EQ(view2_bomb_count, c.level == 2 ? 1 : 0);
+    ASSERT_EQ(counter, level.bomb_counter ? 1 : 0);
     if (c.from_game_over) {
         TIME = 0;
         step_seconds(1.5);
@@ -163,7 +177,7 @@ TEST_P(DefusalLeave, RestartAndMapLeadOnWithTheCounter) {
     EXPECT_EQ(count_sounds("button-3.mp3"), 1);
     EXPECT_EQ(screen_name(), c.lands_on);
     EXPECT_FALSE(eng::Director::instance().in_transition());
-    EXPECT_EQ(view2_bomb_count, c.counter_after);
+    EXPECT_EQ(counter, c.counter_after);
     if (c.restart) {
         EXPECT_EQ(TIME, 60);
     } else {
@@ -179,8 +193,48 @@ INSTANTIATE_TEST_SUITE_P(
                       LeaveCase{"PauseMap2", 2, false, false, "Level_Screen", 1},
                       LeaveCase{"GameOverRestart2", 2, true, true, "View2", 0},
                       LeaveCase{"GameOverHome2", 2, true, false, "Level_Screen", 1},
-                      LeaveCase{"GameOverRestart1", 1, true, true, "View_1", 0}),
+                      LeaveCase{"GameOverRestart1", 1, true, true, "View_1", 0},
+                      LeaveCase{"PauseMap3", 3, false, false, "Level_Screen", 0},
+                      LeaveCase{"PauseMap6", 6, false, false, "Level_Screen", 1},
+                      LeaveCase{"GameOverHome6", 6, true, false, "Level_Screen", 1},
+                      LeaveCase{"PauseMap7", 7, false, false, "Level_Screen", 1},
+                      LeaveCase{"GameOverHome10", 10, true, false, "Level_Screen", 1}),
     [](const ::testing::TestParamInfo<LeaveCase>& info) { return std::string(info.param.name); });
+
+// What each level's restart sets before it opens the level's search stage,
+// seen on the level's own table with the search stage left out, so that the
+// search stage's build, which resets the counters too, hides nothing.
+struct RestartCase {
+    int level;
+    std::int32_t view2_after, view7_after, time_after;  // from 5, 6 and 30
+};
+
+void PrintTo(const RestartCase& c, std::ostream* os) { *os << "level " << c.level; }
+
+class DefusalRestartRules : public DefusalPause, public ::testing::WithParamInterface<RestartCase> {};
+
+TEST_P(DefusalRestartRules, TheRestartClearsTheLevelsOwnCounter) {
+    const RestartCase& c = GetParam();
+    DefusalLevel level = *defusal_level(c.level);
+    level.rules.restart_scene = nullptr;
+    run_scene(TableStage::scene(level));
+    view2_bomb_count = 5;
+    View7_bomb_count = 6;
+    TIME = 30;
+    press_pause();
+    clear_records();
+    tap(728, 368);
+    EXPECT_EQ(sounds(), std::vector<std::string>{"button-3.mp3"});
+    EXPECT_EQ(view2_bomb_count, c.view2_after);
+    EXPECT_EQ(View7_bomb_count, c.view7_after);
+    EXPECT_EQ(TIME, c.time_after);
+}
+
+INSTANTIATE_TEST_SUITE_P(Levels, DefusalRestartRules,
+                         ::testing::Values(RestartCase{1, 5, 6, 60}, RestartCase{2, 0, 6, 30}, RestartCase{3, 5, 6, 30},
+                                           RestartCase{4, 5, 6, 30}, RestartCase{5, 0, 6, 30}, RestartCase{6, 0, 6, 30},
+                                           RestartCase{7, 5, 0, 30}, RestartCase{8, 0, 6, 30}, RestartCase{9, 0, 6, 30},
+                                           RestartCase{10, 0, 6, 30}));
 
 TEST_F(DefusalPause, LeavingInTheSecondBeforeThePanelSavesNothing) {
     Current_Level_Int = 1;
