@@ -1,5 +1,7 @@
 #include "stages/search/search_levels.h"
 
+#include <utility>
+
 #include "common/game_state.h"
 #include "stages/defusal/defusal_stages.h"
 #include "stages/search/search_stage.h"
@@ -26,6 +28,26 @@ SearchSceneSprite bomb_slot(int bomb) {
     s.bomb = bomb;
     return s;
 }
+
+SearchBomb bomb(const char* image, std::vector<eng::Vec2> places) {
+    SearchBomb b;
+    b.image = image;
+    b.places = std::move(places);
+    return b;
+}
+
+// The debug lines after the draws, one per bomb: levels with one bomb write
+// one form, levels 7 and 9 a long one, the others a short one.
+std::vector<SearchDrawLog> draw_logs(const std::vector<const char*>& formats, std::size_t bombs) {
+    std::vector<SearchDrawLog> lines;
+    for (std::size_t b = 0; b < bombs; ++b) lines.push_back({formats[b], static_cast<int>(b)});
+    return lines;
+}
+const std::vector<const char*> kOneBombLog = {"Random No : %d"};
+const std::vector<const char*> kShortLogs = {"Random No----- : %d", "Random No++++++ : %d", "Random No******* : %d"};
+const std::vector<const char*> kLongLogs = {"Random No------------ : %d", "Random No++++++++++++++ : %d",
+                                            "Random No****************** : %d",
+                                            "Random No/*/*/*/*/*/*/*/*/*/*/* : %d"};
 
 // An invisible box that takes the taps of the object it lies over.
 SearchSceneSprite tap_area(float x, float y) {
@@ -80,12 +102,9 @@ SearchLevel make_level1() {
     level.stage.writes_view1_clock = true;
     level.stage.restart_resets_time = true;
 
-    SearchBomb bomb;
-    bomb.image = "View1_Obj_bomb.png";
     // Place 0 lies in the dustbin, the others under the five objects.
-    bomb.places = {{60, 259}, {85, 164}, {519, 214}, {66, 121}, {438, 195}, {298, 138}};
-    level.bombs = {bomb};
-    level.drawLogs = {{"Random No : %d", 0}};
+    level.bombs = {bomb("View1_Obj_bomb.png", {{60, 259}, {85, 164}, {519, 214}, {66, 121}, {438, 195}, {298, 138}})};
+    level.drawLogs = draw_logs(kOneBombLog, 1);
 
     enum { kBg, kDustbinBack, kBomb, kDustbinFront, kObject1, kObject2, kObject3, kObject4, kObject5 };
     level.sprites = {
@@ -128,14 +147,9 @@ SearchLevel make_level2() {
     level.stage.stops_all_effects = true;
     level.stage.writes_view1_clock = true;
 
-    SearchBomb bomb1;
-    bomb1.image = "View2_Obj_bomb_1.png";
-    bomb1.places = {{140, 385}, {885, 240}, {791, 285}};
-    SearchBomb bomb2;
-    bomb2.image = "View2_Obj_bomb_2.png";
-    bomb2.places = {{799, 597}, {257, 387}, {392, 624}};
-    level.bombs = {bomb1, bomb2};
-    level.drawLogs = {{"Random No----- : %d", 0}, {"Random No++++++ : %d", 1}};
+    level.bombs = {bomb("View2_Obj_bomb_1.png", {{140, 385}, {885, 240}, {791, 285}}),
+                   bomb("View2_Obj_bomb_2.png", {{799, 597}, {257, 387}, {392, 624}})};
+    level.drawLogs = draw_logs(kShortLogs, 2);
 
     enum { kBg, kBomb1, kBomb2, kObj1, kObj2, kObj3, kObj4, kObj5, kObj6 };
     level.sprites = {
@@ -167,12 +181,9 @@ SearchLevel make_level3() {
     level.stage = search_rules(&View3::scene);
     level.stage.restart_resets_time = true;
 
-    SearchBomb bomb;
-    bomb.image = "View3_Obj_bomb.png";
     // Place 0 lies in the dustbin, the others under the four objects.
-    bomb.places = {{730, 182}, {95, 184}, {917, 193}, {282, 315}, {677, 341}};
-    level.bombs = {bomb};
-    level.drawLogs = {{"Random No : %d", 0}};
+    level.bombs = {bomb("View3_Obj_bomb.png", {{730, 182}, {95, 184}, {917, 193}, {282, 315}, {677, 341}})};
+    level.drawLogs = draw_logs(kOneBombLog, 1);
 
     enum { kBg, kDustbinBack, kBomb, kDustbinFront, kObj1, kObj2, kObj3, kObj4 };
     level.sprites = {
@@ -211,11 +222,8 @@ SearchLevel make_level4() {
     level.number = 4;
     level.stage = search_rules(&View4::scene);
 
-    SearchBomb bomb;
-    bomb.image = "View4_Obj_bomb.png";
-    bomb.places = {{756, 286}, {312, 61}, {658, 226}, {464, 284}, {655, 280}};
-    level.bombs = {bomb};
-    level.drawLogs = {{"Random No : %d", 0}};
+    level.bombs = {bomb("View4_Obj_bomb.png", {{756, 286}, {312, 61}, {658, 226}, {464, 284}, {655, 280}})};
+    level.drawLogs = draw_logs(kOneBombLog, 1);
 
     enum { kBg, kBomb, kObj1, kObj2, kObj3, kTapArea1, kObj4, kObj5, kTapArea2 };
     level.sprites = {
@@ -250,14 +258,10 @@ SearchLevel make_level5() {
     level.number = 5;
     level.stage = search_rules(&View5::scene);
 
-    SearchBomb bomb1;
-    bomb1.image = "View4_Obj_bomb.png";
-    bomb1.places = {{348, 365}, {738, 152}, {589, 102}};
-    SearchBomb bomb2;
-    bomb2.image = "View4_Obj_bomb.png";
-    bomb2.places = {{871, 186}, {935, 260}, {442, 93}};
-    level.bombs = {bomb1, bomb2};
-    level.drawLogs = {{"Random No----- : %d", 0}, {"Random No++++++ : %d", 1}};
+    // Both bombs are level 4's.
+    level.bombs = {bomb("View4_Obj_bomb.png", {{348, 365}, {738, 152}, {589, 102}}),
+                   bomb("View4_Obj_bomb.png", {{871, 186}, {935, 260}, {442, 93}})};
+    level.drawLogs = draw_logs(kShortLogs, 2);
 
     enum { kBg, kObj2, kBomb1, kObj3, kObj1, kObj4, kObj7, kBomb2, kObj8, kObj5, kObj6 };
     level.sprites = {
@@ -294,17 +298,10 @@ SearchLevel make_level6() {
     level.number = 6;
     level.stage = search_rules(&View6::scene, kPauseOverBombsZ);
 
-    SearchBomb bomb1;
-    bomb1.image = "View6_Obj_bomb.png";
-    bomb1.places = {{97, 204}, {992, 334}};
-    SearchBomb bomb2;
-    bomb2.image = "View6_Obj_bomb.png";
-    bomb2.places = {{687, 365}, {595, 127}};
-    SearchBomb bomb3;
-    bomb3.image = "View6_Obj_bomb.png";
-    bomb3.places = {{412, 282}, {204, 309}};
-    level.bombs = {bomb1, bomb2, bomb3};
-    level.drawLogs = {{"Random No----- : %d", 0}, {"Random No++++++ : %d", 1}, {"Random No******* : %d", 2}};
+    level.bombs = {bomb("View6_Obj_bomb.png", {{97, 204}, {992, 334}}),
+                   bomb("View6_Obj_bomb.png", {{687, 365}, {595, 127}}),
+                   bomb("View6_Obj_bomb.png", {{412, 282}, {204, 309}})};
+    level.drawLogs = draw_logs(kShortLogs, 3);
 
     enum { kBg, kBomb1, kObj1, kObj2, kBomb2, kObj3, kObj4, kObj5, kBomb3, kObj6, kObj7 };
     level.sprites = {
@@ -341,18 +338,11 @@ SearchLevel make_level7() {
     level.number = 7;
     level.stage = search_rules(&View7::scene, kPauseOverBombsZ);
 
-    const std::vector<std::vector<eng::Vec2>> places = {
-        {{760, 214}, {998, 238}}, {{940, 204}, {377, 238}}, {{655, 229}, {153, 175}}, {{177, 311}, {232, 355}}};
-    for (const std::vector<eng::Vec2>& bomb_places : places) {
-        SearchBomb bomb;
-        bomb.image = "View7_Obj_bomb.png";
-        bomb.places = bomb_places;
-        level.bombs.push_back(bomb);
-    }
-    level.drawLogs = {{"Random No------------ : %d", 0},
-                      {"Random No++++++++++++++ : %d", 1},
-                      {"Random No****************** : %d", 2},
-                      {"Random No/*/*/*/*/*/*/*/*/*/*/* : %d", 3}};
+    level.bombs = {bomb("View7_Obj_bomb.png", {{760, 214}, {998, 238}}),
+                   bomb("View7_Obj_bomb.png", {{940, 204}, {377, 238}}),
+                   bomb("View7_Obj_bomb.png", {{655, 229}, {153, 175}}),
+                   bomb("View7_Obj_bomb.png", {{177, 311}, {232, 355}})};
+    level.drawLogs = draw_logs(kLongLogs, 4);
 
     enum { kBg, kBomb1, kObj1, kObj2, kBomb2, kObj3, kObj4, kBomb3, kObj5, kObj6, kObj8, kBomb4, kLid, kObj7 };
     level.sprites = {
@@ -398,17 +388,10 @@ SearchLevel make_level8() {
     level.number = 8;
     level.stage = search_rules(&View8::scene, kPauseOverBombsZ);
 
-    SearchBomb bomb1;
-    bomb1.image = "View8_Obj_bomb_1.png";
-    bomb1.places = {{171, 56}, {931, 50}, {696, 96}, {302, 474}};
-    SearchBomb bomb2;
-    bomb2.image = "View8_Obj_bomb_2.png";
-    bomb2.places = {{45, 99}, {138, 106}, {401, 129}, {538, 129}};
-    SearchBomb bomb3;
-    bomb3.image = "View8_Obj_bomb_1.png";
-    bomb3.places = {{821, 80}, {767, 134}};
-    level.bombs = {bomb1, bomb2, bomb3};
-    level.drawLogs = {{"Random No----- : %d", 0}, {"Random No++++++ : %d", 1}, {"Random No******* : %d", 2}};
+    level.bombs = {bomb("View8_Obj_bomb_1.png", {{171, 56}, {931, 50}, {696, 96}, {302, 474}}),
+                   bomb("View8_Obj_bomb_2.png", {{45, 99}, {138, 106}, {401, 129}, {538, 129}}),
+                   bomb("View8_Obj_bomb_1.png", {{821, 80}, {767, 134}})};
+    level.drawLogs = draw_logs(kShortLogs, 3);
 
     enum { kBg, kBomb1, kObj1, kObj2, kObj3, kObj4, kBomb2, kObj5, kObj6, kObj7, kObj8, kBomb3, kObj9, kObj10 };
     level.sprites = {
@@ -446,20 +429,11 @@ SearchLevel make_level9() {
     level.number = 9;
     level.stage = search_rules(&View9::scene, kPauseOverBombsZ);
 
-    const std::vector<std::vector<eng::Vec2>> places = {{{301, 251}, {760, 192}, {474, 105}},
-                                                        {{799, 72}, {52, 56}, {861, 49}},
-                                                        {{144, 71}, {444, 236}},
-                                                        {{709, 45}, {585, 105}}};
-    for (const std::vector<eng::Vec2>& bomb_places : places) {
-        SearchBomb bomb;
-        bomb.image = "View9_Obj_bomb_1.png";
-        bomb.places = bomb_places;
-        level.bombs.push_back(bomb);
-    }
-    level.drawLogs = {{"Random No------------ : %d", 0},
-                      {"Random No++++++++++++++ : %d", 1},
-                      {"Random No****************** : %d", 2},
-                      {"Random No/*/*/*/*/*/*/*/*/*/*/* : %d", 3}};
+    level.bombs = {bomb("View9_Obj_bomb_1.png", {{301, 251}, {760, 192}, {474, 105}}),
+                   bomb("View9_Obj_bomb_1.png", {{799, 72}, {52, 56}, {861, 49}}),
+                   bomb("View9_Obj_bomb_1.png", {{144, 71}, {444, 236}}),
+                   bomb("View9_Obj_bomb_1.png", {{709, 45}, {585, 105}})};
+    level.drawLogs = draw_logs(kLongLogs, 4);
 
     enum { kBg, kBomb1, kObj1, kObj2, kObj3, kBomb2, kObj4, kObj5, kObj6, kBomb3, kObj7, kObj8, kBomb4, kObj9, kObj10 };
     level.sprites = {
@@ -498,18 +472,11 @@ SearchLevel make_level10() {
     level.number = 10;
     level.stage = search_rules(&View10::scene, kPauseOverBombsZ);
 
-    SearchBomb bomb1;
-    bomb1.image = "View6_Obj_bomb.png";
-    bomb1.places = {{234, 482}, {72, 64}, {885, 354}};
-    SearchBomb bomb2;
-    bomb2.image = "View6_Obj_bomb.png";
-    // Place 1 lies between the back and the front of a two-part object.
-    bomb2.places = {{320, 220}, {513, 282}};
-    SearchBomb bomb3;
-    bomb3.image = "View6_Obj_bomb.png";
-    bomb3.places = {{105, 270}, {30, 281}};
-    level.bombs = {bomb1, bomb2, bomb3};
-    level.drawLogs = {{"Random No----- : %d", 0}, {"Random No++++++ : %d", 1}, {"Random No******* : %d", 2}};
+    // Level 6's bombs; bomb 2's place 1 lies inside a two-part object.
+    level.bombs = {bomb("View6_Obj_bomb.png", {{234, 482}, {72, 64}, {885, 354}}),
+                   bomb("View6_Obj_bomb.png", {{320, 220}, {513, 282}}),
+                   bomb("View6_Obj_bomb.png", {{105, 270}, {30, 281}})};
+    level.drawLogs = draw_logs(kShortLogs, 3);
 
     enum { kBg, kBomb1, kObj1, kObj2, kObj3, kObj5, kBomb2, kObj6, kObj4, kBomb3, kObj7, kObj8 };
     level.sprites = {

@@ -38,23 +38,23 @@ enum class Counter { none, view2, view7 };
 // What a level is, from its description: written apart from the game's own
 // tables so that a wrong row there shows up here.
 struct LevelFacts {
-    int number;
-    const char* stage;  // class name of the search stage
-    eng::Scene* (*scene)();
+    int number = 0;
+    const char* stage = nullptr;  // class name of the search stage
+    eng::Scene* (*scene)() = nullptr;
     // Class name of the level's defusal stage; null while it is not built, and
     // the last find then keeps the search stage.
-    const char* defusal;
+    const char* defusal = nullptr;
     std::vector<BombFacts> bombs;
     // A design point for each object test, in test order, that this test
     // alone takes: the design point of the object that hides its place.
     std::vector<ChainTap> chain;
-    double interval;           // of the countdown from the build
-    int pause_z;
-    bool background_click;     // a background miss with tries left clicks
-    bool objects_after_game_over;
-    Counter counter;           // set to 0 by the build
-    bool resets_minutes;       // the build sets view1_Minutes to 0
-    bool levels_one_two_clock; // the tick writes view1_Second; the time-out stops all effects
+    double interval = 0.5;                // of the countdown from the build
+    int pause_z = 0;
+    bool background_click = true;         // a background miss with tries left clicks
+    bool objects_after_game_over = false;
+    Counter counter = Counter::none;      // set to 0 by the build
+    bool resets_minutes = false;          // the build sets view1_Minutes to 0
+    bool levels_one_two_clock = false;    // the tick writes view1_Second; the time-out stops all effects
 };
 
 const LevelFacts& level_facts(int level);
