@@ -203,6 +203,21 @@ TEST_P(SearchPause, RestartOpensTheLevelAfreshAtOnce) {
     EXPECT_FALSE(pause_shown());
 }
 
+// Levels 1 and 3 set the countdown back before they open the new stage; it
+// shows when that stage cannot be built and the old one stays.
+TEST_P(SearchPause, ARestartThatCannotBuildKeepsTheStage) {
+    SearchStage* s = start(level(), {});
+    step_seconds(3.0);
+    TIME = 33;
+    tap_pause();
+    clear_records();
+    eng::Layer::fail_next_inits(1);
+    tap(kRefreshX, kRefreshY);
+    EXPECT_EQ(sounds(), std::vector<std::string>{"button-3.mp3"});
+    EXPECT_EQ(stage(), s);
+    EXPECT_EQ(TIME, facts().restart_resets_time ? 60 : 33);
+}
+
 TEST_P(SearchPause, MapOpensTheLevelMapAndKeepsTheGlobals) {
     start(level(), {0, 0});
     step_seconds(3.0);

@@ -54,6 +54,7 @@ LevelFacts level1() {
     f.chain = {{85, 164}, {519, 214}, {66, 121}, {438, 195}, {298, 138}, {59, 306}};
     f.background_click = false;
     f.levels_one_two_clock = true;
+    f.restart_resets_time = true;
     return f;
 }
 
@@ -89,6 +90,7 @@ LevelFacts level3() {
           under(3, {677, 341}, "View3_Obj_4.png", {677, 361})}}};
     f.chain = {{95, 184}, {917, 193}, {282, 315}, {677, 341}, {727, 228}};
     f.objects_after_game_over = true;
+    f.restart_resets_time = true;
     return f;
 }
 

@@ -55,6 +55,7 @@ struct LevelFacts {
     Counter counter = Counter::none;      // set to 0 by the build
     bool resets_minutes = false;          // the build sets view1_Minutes to 0
     bool levels_one_two_clock = false;    // the tick writes view1_Second; the time-out stops all effects
+    bool restart_resets_time = false;     // the restart sets TIME to 60 before it opens the stage
 };
 
 const LevelFacts& level_facts(int level);
