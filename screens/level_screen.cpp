@@ -16,18 +16,11 @@ struct LevelButton {
 };
 
 const LevelButton kLevels[10] = {
-    {"Level_1.png", 756.f, 284.f, &View_1::scene},
-    {"Level_2.png", 618.f, 351.f, &View2::scene},
-    // The search stages of levels 3 to 10 plug in here once they exist; until
-    // then a tap on them keeps the map.
-    {"Level_3.png", 437.f, 445.f, nullptr},
-    {"Level_4.png", 618.f, 530.f, nullptr},
-    {"Level_5.png", 330.f, 530.f, nullptr},
-    {"Level_6.png", 144.f, 545.f, nullptr},
-    {"Level_7.png", 42.f, 444.f, nullptr},
-    {"Level_8.png", 186.f, 296.f, nullptr},
-    {"Level_9.png", 299.f, 170.f, nullptr},
-    {"Level_10.png", 82.f, 62.f, nullptr},
+    {"Level_1.png", 756.f, 284.f, &View_1::scene},  {"Level_2.png", 618.f, 351.f, &View2::scene},
+    {"Level_3.png", 437.f, 445.f, &View3::scene},   {"Level_4.png", 618.f, 530.f, &View4::scene},
+    {"Level_5.png", 330.f, 530.f, &View5::scene},   {"Level_6.png", 144.f, 545.f, &View6::scene},
+    {"Level_7.png", 42.f, 444.f, &View7::scene},    {"Level_8.png", 186.f, 296.f, &View8::scene},
+    {"Level_9.png", 299.f, 170.f, &View9::scene},   {"Level_10.png", 82.f, 62.f, &View10::scene},
 };
 
 // --- intro ------------------------------------------------------------------
@@ -129,12 +122,7 @@ void Level_Screen::touch_pressed() {
 
 void Level_Screen::open_level(int number) {
     play_sound_effect(kClickSound);
-    const SceneFactory factory = kLevels[number - 1].search_stage;
-    if (!factory) {
-        eng::log("level %d has no search stage yet; keeping the level map", number);
-        return;
-    }
-    show_scene(factory());
+    show_scene(kLevels[number - 1].search_stage());
 }
 
 // --- intro ------------------------------------------------------------------

@@ -80,8 +80,10 @@ struct SearchLevel {
     bool backgroundMissClick = true;   // a background miss with tries left plays the click
     std::int32_t* bombCounter = nullptr;  // set to 0 by the build
     bool resetsMinutes = false;        // the build sets view1_Minutes to 0
+    // Opened behind the fade at the last find; without one the search stage
+    // logs that and stays.
     eng::Scene* (*defusalScene)() = nullptr;
 };
 
-// The level's table, built on first use; null for a level not made yet.
+// The level's table (1 to 10), built on first use; null for any other number.
 const SearchLevel* search_level(int number);

@@ -1,33 +1,30 @@
 #include "stages/search/search_stages.h"
 
-// --- level 1 -------------------------------------------------------------------
+// The bodies of SEARCH_STAGE_MEMBERS: every named member runs the shared
+// code for this stage, on the level's table.
+#define SEARCH_STAGE_DEFINITIONS(Class, prefix, number)                                        \
+    Class::Class() : SearchStage(*search_level(number)) {}                                     \
+    Class* Class::create() { return create_screen<Class>(); }                                  \
+    eng::Scene* Class::scene() { return make_screen_scene<Class>(#Class); }                    \
+                                                                                               \
+    void Class::prefix##_pause_action() { stage_pause_action(*this); }                         \
+    void Class::prefix##_pause_play_action() { stage_pause_play_action(*this); }               \
+    void Class::prefix##_pause_refresh_action() { stage_pause_refresh_action(*this); }         \
+    void Class::prefix##_pause_map_action() { stage_pause_map_action(*this); }                 \
+    void Class::prefix##_game_over_action(float) { search_game_over_action(); }                \
+    void Class::prefix##_red_light_action(float) { red_light_action(); }                       \
+    void Class::prefix##_green_light_action(float) { green_light_action(); }                   \
+                                                                                               \
+    void Class::stage_game_over(float elapsed) { prefix##_game_over_action(elapsed); }         \
+    void Class::pause_action() { prefix##_pause_action(); }
 
-View_1::View_1() : SearchStage(*search_level(1)) {}
-View_1* View_1::create() { return create_screen<View_1>(); }
-eng::Scene* View_1::scene() { return make_screen_scene<View_1>("View_1"); }
-
-void View_1::view1_pause_action() { stage_pause_action(*this); }
-void View_1::view1_pause_play_action() { stage_pause_play_action(*this); }
-void View_1::view1_pause_refresh_action() { stage_pause_refresh_action(*this); }
-void View_1::view1_pause_map_action() { stage_pause_map_action(*this); }
-void View_1::view1_game_over_action(float) { search_game_over_action(); }
-void View_1::view1_red_light_action(float) { red_light_action(); }
-void View_1::view1_green_light_action(float) { green_light_action(); }
-void View_1::stage_game_over(float elapsed) { view1_game_over_action(elapsed); }
-void View_1::pause_action() { view1_pause_action(); }
-
-// --- level 2 -------------------------------------------------------------------
-
-View2::View2() : SearchStage(*search_level(2)) {}
-View2* View2::create() { return create_screen<View2>(); }
-eng::Scene* View2::scene() { return make_screen_scene<View2>("View2"); }
-
-void View2::View2_pause_action() { stage_pause_action(*this); }
-void View2::View2_pause_play_action() { stage_pause_play_action(*this); }
-void View2::View2_pause_refresh_action() { stage_pause_refresh_action(*this); }
-void View2::View2_pause_map_action() { stage_pause_map_action(*this); }
-void View2::View2_game_over_action(float) { search_game_over_action(); }
-void View2::View2_red_light_action(float) { red_light_action(); }
-void View2::View2_green_light_action(float) { green_light_action(); }
-void View2::stage_game_over(float elapsed) { View2_game_over_action(elapsed); }
-void View2::pause_action() { View2_pause_action(); }
+SEARCH_STAGE_DEFINITIONS(View_1, view1, 1)
+SEARCH_STAGE_DEFINITIONS(View2, View2, 2)
+SEARCH_STAGE_DEFINITIONS(View3, View3, 3)
+SEARCH_STAGE_DEFINITIONS(View4, View4, 4)
+SEARCH_STAGE_DEFINITIONS(View5, View5, 5)
+SEARCH_STAGE_DEFINITIONS(View6, View6, 6)
+SEARCH_STAGE_DEFINITIONS(View7, View7, 7)
+SEARCH_STAGE_DEFINITIONS(View8, View8, 8)
+SEARCH_STAGE_DEFINITIONS(View9, View9, 9)
+SEARCH_STAGE_DEFINITIONS(View10, View10, 10)

@@ -11,6 +11,9 @@
 #include <string>
 #include <vector>
 
+#include "engine/engine.h"
+#include "tests/stages/search/search_fixture.h"
+
 #ifndef DEFUSE_HEADLESS_BINARY
 #error "DEFUSE_HEADLESS_BINARY must name the built runner"
 #endif
@@ -148,6 +151,90 @@ TEST_F(HeadlessBinaryTest, MalformedLineExitsWithStatusTwoAndKeepsWhatRan) {
     text << store.rdbuf();
     EXPECT_NE(text.str().find("Get_Current_Level int 1"), std::string::npos) << text.str();
 }
+
+// Every level's search stage played in the runner, all levels unlocked by the
+// settings file: --random fixes the draws (every draw 4294967295), each bomb
+// is found at its cover's design point, and the trace and the dump show the
+// draws, the finds and where every found bomb came to rest.
+class HeadlessLevelTest : public HeadlessBinaryTest, public ::testing::WithParamInterface<int> {
+protected:
+    bool has_event(const std::string& event) const {
+        for (const std::string& line : out_) {
+            const std::size_t space = line.find(' ');
+            if (space != std::string::npos && line.compare(space + 1, std::string::npos, event) == 0) return true;
+        }
+        return false;
+    }
+    int count_event(const std::string& event) const {
+        int n = 0;
+        for (const std::string& line : out_) {
+            const std::size_t space = line.find(' ');
+            if (space != std::string::npos && line.compare(space + 1, std::string::npos, event) == 0) ++n;
+        }
+        return n;
+    }
+    bool dumped(const std::string& text) const {
+        for (const std::string& line : out_) {
+            if (line.find(" dump ") != std::string::npos && line.find(text) != std::string::npos) return true;
+        }
+        return false;
+    }
+};
+
+TEST_P(HeadlessLevelTest, PlaysTheLevelsSearchStageToItsLastFind) {
+    const LevelFacts& facts = level_facts(GetParam());
+    const eng::Vec2 buttons[kLevelCount] = {{756, 284}, {618, 351}, {437, 445}, {618, 530}, {330, 530},
+                                            {144, 545}, {42, 444},  {186, 296}, {299, 170}, {82, 62}};
+    eng::SettingsStore& store = eng::SettingsStore::instance();
+    store.open(dir_ + "/settings.txt");
+    store.set_bool("isRunMoreThanOnce", true);
+    store.set_int("Get_Level", 9);
+    store.set_int("Get_Current_Level", 10);
+    ASSERT_TRUE(store.flush());
+    store.reset();
+
+    const eng::Vec2 button = buttons[facts.number - 1];
+    std::string script = "wait 12\ntap 512 275\nwait 1\ntap 736 293\nwait 3\n";
+    script += eng::format("tap %g %g\nwait 1\n", button.x, button.y);
+    std::string random;
+    std::vector<int> places;
+    for (std::size_t b = 0; b < facts.bombs.size(); ++b) {
+        random += (b ? ",4294967295" : "4294967295");
+        places.push_back(static_cast<int>(0xFFFFFFFFu % facts.bombs[b].places.size()));
+        const ChainTap& t = chain_taps(facts.number)[static_cast<std::size_t>(row_for(facts.number, static_cast<int>(b), places.back()))];
+        script += eng::format("tap %g %g\nwait 0.7\n", t.x, t.y);
+    }
+    script += "dump\nquit\n";
+    ASSERT_EQ(run(script, "--random " + random), 0);
+    EXPECT_TRUE(err_.empty()) << err_.front();
+
+    EXPECT_TRUE(has_event(std::string("scene ") + facts.stage));
+    for (std::size_t b = 0; b < facts.bombs.size(); ++b) {
+        EXPECT_TRUE(has_event("log " + eng::format(facts.bombs[b].log, places[b]))) << "bomb " << b + 1;
+    }
+    EXPECT_EQ(count_event("log FInd++++++++"), static_cast<int>(facts.bombs.size()));
+    EXPECT_EQ(count_event("sound button-14.mp3"), static_cast<int>(facts.bombs.size()));
+    for (const std::string& line : out_) EXPECT_EQ(line.find("missing asset"), std::string::npos) << line;
+    if (facts.defusal) {
+        EXPECT_TRUE(has_event(std::string("scene ") + facts.defusal + " fade 3.0"));
+        return;
+    }
+    EXPECT_TRUE(has_event(eng::format("log level %d has no defusal stage yet; keeping the search stage", facts.number)));
+    for (std::size_t b = 0; b < facts.bombs.size(); ++b) {
+        const PlaceFacts& place = facts.bombs[b].places[static_cast<std::size_t>(places[b])];
+        EXPECT_TRUE(dumped(eng::format("sprite \"%s\" at %.1f,%.1f scale %.3f,%.3f rotation 0.0 z %d ",
+                                       facts.bombs[b].image, place.reveal.x, place.reveal.y, place.scale, place.scale,
+                                       place.raised ? 100 : 0)))
+            << "bomb " << b + 1 << " at its reveal point";
+    }
+    if (facts.number == 7) {
+        EXPECT_TRUE(dumped("sprite \"View7_Obj_9.png\" at 215.0,356.0 scale 1.000,1.000 rotation 180.0 z 0 "))
+            << "the lid, moved aside and turned over";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Levels, HeadlessLevelTest, ::testing::ValuesIn(all_levels()),
+                         [](const ::testing::TestParamInfo<int>& info) { return level_name(info.param); });
 
 TEST_F(HeadlessBinaryTest, BadOptionIsRefusedWithStatusTwo) {
     EXPECT_EQ(run("wait 1\n", "--window 1024by768"), 2);

@@ -3,6 +3,8 @@ add_executable(hosts_tests
   ${CMAKE_CURRENT_SOURCE_DIR}/hosts/options_test.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/hosts/runner_test.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/hosts/script_test.cpp
+  # What each level's search stage is, for playing every level in the runner.
+  ${CMAKE_CURRENT_SOURCE_DIR}/stages/search/search_fixture.cpp
 )
 target_link_libraries(hosts_tests PRIVATE host_support test_support GTest::gtest_main)
 target_compile_definitions(hosts_tests PRIVATE DEFUSE_HEADLESS_BINARY="$<TARGET_FILE:defuse-headless>")

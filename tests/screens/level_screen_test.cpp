@@ -17,9 +17,9 @@ const eng::Vec2 kLevelPoints[10] = {{756.f, 284.f}, {618.f, 351.f}, {437.f, 445.
                                         {299.f, 170.f}, {82.f, 62.f}};
 const eng::Vec2 kHome{942.f, 599.f};
 const eng::Vec2 kSkip{736.f, 293.f};
-// The search stages that exist so far; the map keeps itself for the rest.
-const char* const kStageNames[10] = {"View_1", "View2", nullptr, nullptr, nullptr,
-                                     nullptr,  nullptr, nullptr, nullptr, nullptr};
+// The search stage each level button opens.
+const char* const kStageNames[10] = {"View_1", "View2", "View3", "View4", "View5",
+                                     "View6",  "View7", "View8", "View9", "View10"};
 
 class LevelScreenTest : public GameHarness {
 protected:
@@ -64,15 +64,10 @@ TEST_P(UnlockRuleTest, BrightLevelsOpenTheirStageAndDimOnesDoNothing) {
             continue;
         }
         EXPECT_EQ(sounds(), std::vector<std::string>{"button-3.mp3"});
-        if (kStageNames[level - 1]) {
-            ASSERT_EQ(scene_starts().size(), starts + 1);
-            EXPECT_EQ(scene_starts().back().name, kStageNames[level - 1]);
-            EXPECT_EQ(scene_starts().back().fade, 0.f);
-        } else {
-            EXPECT_TRUE(logged("level " + std::to_string(level) + " has no search stage yet; keeping the level map"));
-            EXPECT_EQ(scene_starts().size(), starts);
-            EXPECT_EQ(screen(), map);
-        }
+        ASSERT_EQ(scene_starts().size(), starts + 1);
+        EXPECT_EQ(scene_starts().back().name, kStageNames[level - 1]);
+        EXPECT_EQ(scene_starts().back().fade, 0.f);
+        EXPECT_EQ(running_screen_name(), kStageNames[level - 1]);
     }
 }
 

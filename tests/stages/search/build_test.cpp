@@ -57,75 +57,104 @@ INSTANTIATE_TEST_SUITE_P(Search, SearchLevel1Draw, testing::ValuesIn(kLevel1Draw
                              return eng::format("Draw0x%08X", info.param.value);
                          });
 
-// Level 2: every one of the nine combinations of places, each reached once
-// by a small and once by a large value.
-struct PairCase {
-    std::uint32_t first, second;
+// Every level: every combination of hiding places, each reached once by
+// small values and once by values with the top bit set, and a build whose
+// every draw is 4294967295. A remainder taken on signed values would put a
+// bomb at a negative place.
+struct DrawsCase {
+    int level;
+    std::vector<std::uint32_t> draws;
+    std::string name;
 };
 
-std::vector<PairCase> level2_pairs() {
-    const std::uint32_t small[3] = {0, 1, 5};                       // % 3 = 0, 1, 2
-    const std::uint32_t large[3] = {0xFFFFFFFFu, 4, 0x80000000u};  // % 3 = 0, 1, 2
-    std::vector<PairCase> out;
-    for (int a = 0; a < 3; ++a) {
-        for (int b = 0; b < 3; ++b) {
-            out.push_back({small[a], large[b]});
-            out.push_back({large[a], small[b]});
+// The largest 32-bit value that draws place p among n.
+std::uint32_t largest_drawing(int p, int n) {
+    const std::uint32_t count = static_cast<std::uint32_t>(n);
+    const std::uint32_t top = 0xFFFFFFFFu;
+    return top - (top % count + count - static_cast<std::uint32_t>(p)) % count;
+}
+
+std::vector<DrawsCase> draw_cases() {
+    std::vector<DrawsCase> out;
+    for (int level : all_levels()) {
+        const std::vector<BombFacts>& bombs = level_facts(level).bombs;
+        int combinations = 1;
+        for (const BombFacts& bomb : bombs) combinations *= static_cast<int>(bomb.places.size());
+        for (int c = 0; c < combinations; ++c) {
+            std::string places;
+            std::vector<int> chosen;
+            for (int rest = c, b = 0; b < static_cast<int>(bombs.size()); ++b) {
+                const int n = static_cast<int>(bombs[static_cast<std::size_t>(b)].places.size());
+                chosen.push_back(rest % n);
+                rest /= n;
+                places += "_" + std::to_string(chosen.back());
+            }
+            for (int variant = 0; variant < 2; ++variant) {
+                std::vector<std::uint32_t> draws;
+                for (std::size_t b = 0; b < bombs.size(); ++b) {
+                    const int n = static_cast<int>(bombs[b].places.size());
+                    const bool large = (static_cast<int>(b) + variant) % 2 == 1;
+                    draws.push_back(large ? largest_drawing(chosen[b], n) : static_cast<std::uint32_t>(chosen[b]));
+                }
+                out.push_back({level, draws, level_name(level) + "Places" + places + (variant ? "b" : "a")});
+            }
         }
+        out.push_back({level, std::vector<std::uint32_t>(bombs.size(), 0xFFFFFFFFu), level_name(level) + "AllTop"});
     }
     return out;
 }
 
-class SearchLevel2Draw : public SearchHarness, public testing::WithParamInterface<PairCase> {};
+class SearchDraws : public SearchHarness, public testing::WithParamInterface<DrawsCase> {};
 
-TEST_P(SearchLevel2Draw, DrawsBothBombsThenLogsBoth) {
-    const eng::Vec2 places[2][3] = {{{140, 385}, {885, 240}, {791, 285}}, {{799, 597}, {257, 387}, {392, 624}}};
-    const char* const covers[2][3] = {{"View2_Obj_1.png", "View2_Obj_2.png", "View2_Obj_3.png"},
-                                      {"View2_Obj_4.png", "View2_Obj_5.png", "View2_Obj_6.png"}};
-    const PairCase c = GetParam();
-    const int pa = static_cast<int>(c.first % 3u), pb = static_cast<int>(c.second % 3u);
-    SearchStage* s = start(2, {c.first, c.second});
+TEST_P(SearchDraws, DrawsEveryBombThenLogsTheDrawsAndHidesEachUnderItsCover) {
+    const DrawsCase& c = GetParam();
+    const LevelFacts& facts = level_facts(c.level);
+    SearchStage* s = start(c.level, c.draws);
     ASSERT_NE(s, nullptr);
-    EXPECT_EQ(s->bombDraw[0], pa);
-    EXPECT_EQ(s->bombDraw[1], pb);
-    for (int p = 0; p < 3; ++p) {
-        EXPECT_EQ(s->placed[0][p], p == pa);
-        EXPECT_EQ(s->placed[1][p], p == pb);
-    }
-    ASSERT_GE(log_lines().size(), 2u);
-    EXPECT_EQ(log_lines()[0], "Random No----- : " + std::to_string(pa));
-    EXPECT_EQ(log_lines()[1], "Random No++++++ : " + std::to_string(pb));
+    ASSERT_GE(log_lines().size(), facts.bombs.size());
+    for (std::size_t b = 0; b < facts.bombs.size(); ++b) {
+        SCOPED_TRACE(testing::Message() << "bomb " << b + 1);
+        const BombFacts& bomb = facts.bombs[b];
+        const int count = static_cast<int>(bomb.places.size());
+        const int place = static_cast<int>(c.draws[b] % static_cast<std::uint32_t>(count));
+        EXPECT_EQ(s->placeCount[b], count);
+        EXPECT_EQ(s->bombDraw[b], place);
+        for (int p = 0; p < kMaxHidingPlaces; ++p) EXPECT_EQ(s->placed[b][p], p == place) << "place " << p;
+        EXPECT_FALSE(s->found[b]);
+        // The lines come after all the draws, one per bomb in order.
+        EXPECT_EQ(log_lines()[b], eng::format(bomb.log, place));
 
-    eng::Node* bomb1 = find_image("View2_Obj_bomb_1.png");
-    eng::Node* bomb2 = find_image("View2_Obj_bomb_2.png");
-    EXPECT_EQ(design_position(bomb1), places[0][pa]);
-    EXPECT_EQ(design_position(bomb2), places[1][pb]);
-    EXPECT_LT(draw_index(bomb1), draw_index(find_image(covers[0][pa])));
-    EXPECT_LT(draw_index(bomb2), draw_index(find_image(covers[1][pb])));
+        const eng::Sprite* sprite = s->bombs[b];
+        ASSERT_NE(sprite, nullptr);
+        const PlaceFacts& at = bomb.places[static_cast<std::size_t>(place)];
+        EXPECT_EQ(image_of(sprite), bomb.image);
+        EXPECT_EQ(design_position(sprite), at.at);
+        EXPECT_EQ(sprite->local_z(), 0);
+        EXPECT_LT(draw_index(sprite), draw_index(find_image(at.cover))) << "under " << at.cover;
+    }
 }
 
-INSTANTIATE_TEST_SUITE_P(Search, SearchLevel2Draw, testing::ValuesIn(level2_pairs()),
-                         [](const testing::TestParamInfo<PairCase>& info) {
-                             return eng::format("Draws0x%08X_0x%08X", info.param.first, info.param.second);
-                         });
+INSTANTIATE_TEST_SUITE_P(Search, SearchDraws, testing::ValuesIn(draw_cases()),
+                         [](const testing::TestParamInfo<DrawsCase>& info) { return info.param.name; });
 
 // The scene as the player sees it before the heads-up display: every sprite
 // in draw order, at its design point, scaled by the design factors, at z 0,
-// visible and opaque (a 2048 x 1536 window, so the scale shows).
+// visible and opaque but for level 4's tap areas (a 2048 x 1536 window, so
+// the scale shows). Every bomb lies at its first hiding place. No image is
+// missing from the asset manifest.
 struct SceneRow {
     const char* image;
     eng::Vec2 at;
+    int opacity = 255;
 };
 
 struct SceneCase {
     int level;
-    std::vector<std::uint32_t> draws;
     std::vector<SceneRow> rows;
 };
 
 const SceneCase kScenes[] = {
     {1,
-     {0},
      {{"View1_BG.png", {512, 384}},
       {"View1_Obj_dustbin_1.png", {59, 306}},
       {"View1_Obj_bomb.png", {60, 259}},
@@ -136,7 +165,6 @@ const SceneCase kScenes[] = {
       {"Object4_View1.png", {438, 195}},
       {"Object5_View1.png", {298, 138}}}},
     {2,
-     {0, 0},
      {{"View2_BG.png", {512, 384}},
       {"View2_Obj_bomb_1.png", {140, 385}},
       {"View2_Obj_bomb_2.png", {799, 597}},
@@ -146,6 +174,108 @@ const SceneCase kScenes[] = {
       {"View2_Obj_4.png", {799, 597}},
       {"View2_Obj_5.png", {257, 387}},
       {"View2_Obj_6.png", {392, 624}}}},
+    {3,
+     {{"View3_BG.png", {512, 384}},
+      {"View3_Obj_dustbin_1.png", {727, 228}},
+      {"View3_Obj_bomb.png", {730, 182}},
+      {"View3_Obj_dustbin_3.png", {727, 228}},
+      {"View3_Obj_1.png", {95, 184}},
+      {"View3_Obj_2.png", {917, 193}},
+      {"View3_Obj_3.png", {282, 315}},
+      {"View3_Obj_4.png", {677, 341}}}},
+    {4,
+     {{"View4_BG.png", {512, 384}},
+      {"View4_Obj_bomb.png", {756, 286}},
+      {"View4_Obj_1.png", {755, 265}},
+      {"View4_Obj_2.png", {312, 61}},
+      {"View4_Obj_3.png", {658, 226}},
+      {"CloseSelected.png", {659, 218}, 0},
+      {"View4_Obj_4.png", {464, 284}},
+      {"View4_Obj_5.png", {655, 280}},
+      {"CloseSelected.png", {657, 287}, 0}}},
+    {5,
+     {{"View5_BG.png", {512, 384}},
+      {"View5_Obj_2.png", {732, 166}},
+      {"View4_Obj_bomb.png", {348, 365}},
+      {"View5_Obj_3.png", {740, 153}},
+      {"View5_Obj_1.png", {348, 365}},
+      {"View5_Obj_4.png", {594, 164}},
+      {"View5_Obj_7.png", {442, 94}},
+      {"View4_Obj_bomb.png", {871, 186}},
+      {"View5_Obj_8.png", {437, 94}},
+      {"View5_Obj_5.png", {871, 186}},
+      {"View5_Obj_6.png", {935, 260}}}},
+    {6,
+     {{"View6_BG.png", {512, 384}},
+      {"View6_Obj_bomb.png", {97, 204}},
+      {"View6_Obj_1.png", {97, 204}},
+      {"View6_Obj_2.png", {992, 344}},
+      {"View6_Obj_bomb.png", {687, 365}},
+      {"View6_Obj_3.png", {687, 365}},
+      {"View6_Obj_4.png", {595, 127}},
+      {"View6_Obj_5.png", {409, 280}},
+      {"View6_Obj_bomb.png", {412, 282}},
+      {"View6_Obj_6.png", {411, 285}},
+      {"View6_Obj_7.png", {204, 309}}}},
+    {7,
+     {{"View7_BG.png", {512, 384}},
+      {"View7_Obj_bomb.png", {760, 214}},
+      {"View7_Obj_1.png", {760, 214}},
+      {"View7_Obj_2.png", {998, 276}},
+      {"View7_Obj_bomb.png", {940, 204}},
+      {"View7_Obj_3.png", {945, 228}},
+      {"View7_Obj_4.png", {377, 238}},
+      {"View7_Obj_bomb.png", {655, 229}},
+      {"View7_Obj_5.png", {655, 229}},
+      {"View7_Obj_6.png", {159, 180}},
+      {"View7_Obj_8.png", {231, 328}},
+      {"View7_Obj_bomb.png", {177, 311}},
+      {"View7_Obj_9.png", {231, 356}},
+      {"View7_Obj_7.png", {177, 311}}}},
+    {8,
+     {{"View8_BG.png", {512, 384}},
+      {"View8_Obj_bomb_1.png", {171, 56}},
+      {"View8_Obj_1.png", {171, 56}},
+      {"View8_Obj_2.png", {931, 50}},
+      {"View8_Obj_3.png", {696, 96}},
+      {"View8_Obj_4.png", {302, 474}},
+      {"View8_Obj_bomb_2.png", {45, 99}},
+      {"View8_Obj_5.png", {45, 99}},
+      {"View8_Obj_6.png", {138, 106}},
+      {"View8_Obj_7.png", {401, 129}},
+      {"View8_Obj_8.png", {538, 129}},
+      {"View8_Obj_bomb_1.png", {821, 80}},
+      {"View8_Obj_9.png", {821, 80}},
+      {"View8_Obj_10.png", {767, 134}}}},
+    {9,
+     {{"View9_BG.png", {512, 384}},
+      {"View9_Obj_bomb_1.png", {301, 251}},
+      {"View9_Obj_1.png", {301, 251}},
+      {"View9_Obj_2.png", {760, 192}},
+      {"View9_Obj_3.png", {474, 105}},
+      {"View9_Obj_bomb_1.png", {799, 72}},
+      {"View9_Obj_4.png", {799, 72}},
+      {"View9_Obj_5.png", {52, 56}},
+      {"View9_Obj_6.png", {861, 49}},
+      {"View9_Obj_bomb_1.png", {144, 71}},
+      {"View9_Obj_7.png", {144, 71}},
+      {"View9_Obj_8.png", {444, 236}},
+      {"View9_Obj_bomb_1.png", {709, 45}},
+      {"View9_Obj_9.png", {709, 45}},
+      {"View9_Obj_10.png", {585, 105}}}},
+    {10,
+     {{"View10_BG.png", {512, 384}},
+      {"View6_Obj_bomb.png", {234, 482}},
+      {"View10_Obj_1.png", {234, 482}},
+      {"View10_Obj_2.png", {72, 64}},
+      {"View10_Obj_3.png", {885, 354}},
+      {"View10_Obj_5.png", {510, 292}},
+      {"View6_Obj_bomb.png", {320, 220}},
+      {"View10_Obj_6.png", {511, 291}},
+      {"View10_Obj_4.png", {320, 220}},
+      {"View6_Obj_bomb.png", {105, 270}},
+      {"View10_Obj_7.png", {105, 270}},
+      {"View10_Obj_8.png", {34, 339}}}},
 };
 
 class SearchScene : public SearchHarness, public testing::WithParamInterface<SceneCase> {};
@@ -153,7 +283,7 @@ class SearchScene : public SearchHarness, public testing::WithParamInterface<Sce
 TEST_P(SearchScene, DrawsTheLevelsSpritesInOrderAtTheirPoints) {
     const SceneCase& c = GetParam();
     set_window(2048.f, 1536.f);
-    SearchStage* s = start(c.level, c.draws);
+    SearchStage* s = start(c.level, {});
     const std::vector<eng::Node*>& children = s->children();
     ASSERT_GT(children.size(), c.rows.size());
     for (std::size_t i = 0; i < c.rows.size(); ++i) {
@@ -165,57 +295,71 @@ TEST_P(SearchScene, DrawsTheLevelsSpritesInOrderAtTheirPoints) {
         EXPECT_FLOAT_EQ(node->scale_y(), 2.f);
         EXPECT_EQ(node->local_z(), 0);
         EXPECT_TRUE(node->visible());
-        EXPECT_EQ(node->opacity(), 255);
+        EXPECT_EQ(node->opacity(), c.rows[i].opacity);
     }
     EXPECT_EQ(image_of(children[c.rows.size()]), "Light_1.png") << "the heads-up display follows";
+    for (const std::string& line : log_lines()) EXPECT_EQ(line.rfind("missing asset", 0), std::string::npos) << line;
 }
 
 INSTANTIATE_TEST_SUITE_P(Search, SearchScene, testing::ValuesIn(kScenes),
-                         [](const testing::TestParamInfo<SceneCase>& info) {
-                             return "Level" + std::to_string(info.param.level);
-                         });
+                         [](const testing::TestParamInfo<SceneCase>& info) { return level_name(info.param.level); });
 
-// At every hiding place the bomb lies wholly inside the box of the object
-// that covers it, so a hidden bomb never peeks out and every tap on it
-// lands on its cover.
+// At every hiding place the bomb lies wholly inside the box of the sprite
+// drawn over it, so a hidden bomb never peeks out, also where the place lies
+// well off its cover's centre.
 TEST_F(SearchBuild, EveryHiddenBombLiesInsideItsCover) {
-    for (int level = 1; level <= 2; ++level) {
-        const SearchLevel* table = search_level(level);
-        ASSERT_NE(table, nullptr);
-        for (const SearchObjectRow& row : table->chain) {
-            SCOPED_TRACE(testing::Message() << "level " << level << " bomb " << row.bomb << " place " << row.place);
-            std::vector<std::uint32_t> draws(table->bombs.size(), 0);
-            draws[static_cast<std::size_t>(row.bomb)] = static_cast<std::uint32_t>(row.place);
-            SearchStage* s = start(level, draws);
-            const eng::Rect bomb = s->bombs[row.bomb]->bounding_box();
-            const eng::Rect cover = s->sceneSprites[static_cast<std::size_t>(row.tested)]->bounding_box();
-            EXPECT_GE(bomb.min_x(), cover.min_x());
-            EXPECT_LE(bomb.max_x(), cover.max_x());
-            EXPECT_GE(bomb.min_y(), cover.min_y());
-            EXPECT_LE(bomb.max_y(), cover.max_y());
-            EXPECT_LT(draw_index(s->bombs[row.bomb]), draw_index(s->sceneSprites[static_cast<std::size_t>(row.tested)]));
+    for (int level : all_levels()) {
+        const LevelFacts& facts = level_facts(level);
+        for (std::size_t b = 0; b < facts.bombs.size(); ++b) {
+            for (std::size_t p = 0; p < facts.bombs[b].places.size(); ++p) {
+                const PlaceFacts& place = facts.bombs[b].places[p];
+                SCOPED_TRACE(testing::Message() << "level " << level << " bomb " << b + 1 << " place " << p);
+                std::vector<std::uint32_t> draws(facts.bombs.size(), 0);
+                draws[b] = static_cast<std::uint32_t>(p);
+                SearchStage* s = start(level, draws);
+                const eng::Rect bomb = s->bombs[b]->bounding_box();
+                eng::Node* cover = find_image(place.cover);
+                ASSERT_NE(cover, nullptr);
+                const eng::Rect box = cover->bounding_box();
+                EXPECT_GE(bomb.min_x(), box.min_x());
+                EXPECT_LE(bomb.max_x(), box.max_x());
+                EXPECT_GE(bomb.min_y(), box.min_y());
+                EXPECT_LE(bomb.max_y(), box.max_y());
+                EXPECT_LT(draw_index(s->bombs[b]), draw_index(cover));
+            }
         }
     }
 }
 
-TEST_F(SearchBuild, SetsTheCountdownTriesAndLevelTwosCounter) {
+// What the build sets before the first draw, whatever an earlier level left:
+// the countdown, the tries, the level's bomb counter and view1_Minutes where
+// the level has them; and it draws once per bomb.
+class SearchBuildConstants : public SearchHarness, public testing::WithParamInterface<int> {};
+
+TEST_P(SearchBuildConstants, SetTheCountdownTriesAndTheLevelsCounters) {
+    const LevelFacts& facts = level_facts(GetParam());
     TIME = 3;
     view2_bomb_count = 2;  // left by a defusal stage quit through the map
     View7_bomb_count = 3;
     view1_Minutes = 7;
-    SearchStage* s = start(1, {0});
+    const std::uint64_t before = eng::RandomSource::instance().draws();
+    SearchStage* s = start(facts.number, {});
+    ASSERT_NE(s, nullptr);
+    EXPECT_EQ(eng::RandomSource::instance().draws() - before, facts.bombs.size());
     EXPECT_EQ(TIME, 60);
     EXPECT_EQ(s->tries, 5);
     EXPECT_FALSE(s->gameOver);
-    EXPECT_FALSE(s->found[0]);
-    EXPECT_EQ(view2_bomb_count, 2) << "level 1 has no bomb counter";
-    EXPECT_EQ(view1_Minutes, 7);
-
-    start(2, {0, 0});
-    EXPECT_EQ(view2_bomb_count, 0);
-    EXPECT_EQ(View7_bomb_count, 3);
-    EXPECT_EQ(view1_Minutes, 7);
+    for (std::size_t b = 0; b < facts.bombs.size(); ++b) EXPECT_FALSE(s->found[b]);
+    EXPECT_EQ(view2_bomb_count, facts.counter == Counter::view2 ? 0 : 2);
+    EXPECT_EQ(View7_bomb_count, facts.counter == Counter::view7 ? 0 : 3);
+    EXPECT_EQ(view1_Minutes, facts.resets_minutes ? 0 : 7);
+    EXPECT_TRUE(s->is_scheduled("timer"));
+    EXPECT_TRUE(s->is_scheduled("red_light_action"));
+    EXPECT_FALSE(s->is_scheduled("green_light_action"));
 }
+
+INSTANTIATE_TEST_SUITE_P(Search, SearchBuildConstants, testing::ValuesIn(all_levels()),
+                         [](const testing::TestParamInfo<int>& info) { return level_name(info.param); });
 
 class SearchHud : public SearchHarness, public testing::WithParamInterface<int> {};
 
@@ -285,16 +429,27 @@ TEST_P(SearchHud, FollowsTheSceneInOrder) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Search, SearchHud, testing::Values(1, 2));
+INSTANTIATE_TEST_SUITE_P(Search, SearchHud, testing::ValuesIn(all_levels()),
+                         [](const testing::TestParamInfo<int>& info) { return level_name(info.param); });
 
 TEST_F(SearchBuild, AFailedLayerStepBuildsNothing) {
     TIME = 12;
+    view2_bomb_count = 2;
+    View7_bomb_count = 3;
+    view1_Minutes = 7;
     const std::uint64_t draws = eng::RandomSource::instance().draws();
     eng::Layer::fail_next_inits(1);
     EXPECT_EQ(View_1::create(), nullptr);
     EXPECT_EQ(TIME, 12);
-    eng::Layer::fail_next_inits(1);
-    EXPECT_EQ(View2::scene(), nullptr);
+    for (int level : all_levels()) {
+        SCOPED_TRACE(level);
+        eng::Layer::fail_next_inits(1);
+        EXPECT_EQ(level_facts(level).scene(), nullptr);
+    }
+    EXPECT_EQ(TIME, 12);
+    EXPECT_EQ(view2_bomb_count, 2);
+    EXPECT_EQ(View7_bomb_count, 3);
+    EXPECT_EQ(view1_Minutes, 7);
     EXPECT_EQ(eng::RandomSource::instance().draws(), draws);
 }
 
@@ -347,10 +502,12 @@ TEST(SearchLevelTable, EveryLevelStaysInsideItsOwnSpritesAndPlaces) {
         for (const SearchDrawLog& line : level->drawLogs) {
             EXPECT_LT(line.bomb, static_cast<int>(level->bombs.size()));
         }
-        EXPECT_NE(level->defusalScene, nullptr);
-        EXPECT_NE(level->stage.restart_scene, nullptr);
+        EXPECT_EQ(level->defusalScene != nullptr, level_facts(number).defusal != nullptr);
+        EXPECT_EQ(level->stage.restart_scene, level_facts(number).scene) << "the restart opens the level again";
     }
-    EXPECT_GE(levels, 2);
+    EXPECT_EQ(levels, kLevelCount);
+    EXPECT_EQ(search_level(0), nullptr);
+    EXPECT_EQ(search_level(11), nullptr);
 }
 
 }  // namespace

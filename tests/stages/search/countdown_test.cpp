@@ -7,20 +7,21 @@
 
 namespace {
 
-struct PaceCase {
-    int level;
-    double interval;
-};
-
-class SearchCountdown : public SearchHarness, public testing::WithParamInterface<PaceCase> {
+// Levels 2 and 4 tick every second from the build, the others every half
+// second; only levels 1 and 2 write view1_Second and view1_Minutes on each
+// tick and silence every sound effect at the explosion.
+class SearchCountdown : public SearchHarness, public testing::WithParamInterface<int> {
 protected:
-    int level() const { return GetParam().level; }
-    double interval() const { return GetParam().interval; }
+    int level() const { return GetParam(); }
+    const LevelFacts& facts() const { return level_facts(GetParam()); }
+    double interval() const { return facts().interval; }
     // Game time at which the n-th tick after the build falls.
     int frames_to_tick(int n) const { return static_cast<int>(n * interval() * 60.0 + 0.5); }
 };
 
 TEST_P(SearchCountdown, FirstTickComesOneIntervalAfterTheBuild) {
+    view1_Second = 33;
+    view1_Minutes = 7;
     start(level(), {0, 0});
     step_frames(frames_to_tick(1) - 1);
     EXPECT_EQ(seconds_text(), "00");
@@ -30,8 +31,8 @@ TEST_P(SearchCountdown, FirstTickComesOneIntervalAfterTheBuild) {
     EXPECT_EQ(seconds_text(), "59");
     EXPECT_EQ(TIME, 59);
     EXPECT_EQ(count_sound("beep-21.mp3"), 1);
-    EXPECT_EQ(view1_Second, 59);
-    EXPECT_EQ(view1_Minutes, 0);
+    EXPECT_EQ(view1_Second, facts().levels_one_two_clock ? 59 : 33);
+    EXPECT_EQ(view1_Minutes, facts().levels_one_two_clock || facts().resets_minutes ? 0 : 7);
     step_frames(frames_to_tick(10) - frames_to_tick(1));
     EXPECT_EQ(seconds_text(), "50");
     EXPECT_EQ(stage()->minutesLabel->string(), "00");
@@ -50,11 +51,16 @@ TEST_P(SearchCountdown, ExplodesOnTheTickAfterZeroThenShowsGameOver) {
 
     clear_records();
     step_frames(frames_to_tick(61) - frames_to_tick(60));
-    // The explosion: every effect silenced first, no beep, the particle at
-    // the window's centre in window units, the countdown stopped.
-    ASSERT_EQ(audio_calls().size(), 2u);
-    EXPECT_EQ(audio_calls()[0].kind, eng::AudioCall::Kind::effects_stop_all);
-    EXPECT_EQ(audio_calls()[1].file, "explosion-01.mp3");
+    // The explosion: every effect silenced first in levels 1 and 2, no
+    // beep, the particle at the window's centre in window units, the
+    // countdown stopped.
+    const std::size_t calls = facts().levels_one_two_clock ? 2u : 1u;
+    ASSERT_EQ(audio_calls().size(), calls);
+    if (facts().levels_one_two_clock) {
+        EXPECT_EQ(audio_calls()[0].kind, eng::AudioCall::Kind::effects_stop_all);
+    }
+    EXPECT_EQ(audio_calls().back().kind, eng::AudioCall::Kind::effect_play);
+    EXPECT_EQ(audio_calls().back().file, "explosion-01.mp3");
     ASSERT_NE(s->explosionParticle, nullptr);
     EXPECT_EQ(s->explosionParticle->file(), "trnwk_particl.plist");
     EXPECT_EQ(s->explosionParticle->position(), eng::Vec2(512.f, 384.f));
@@ -71,7 +77,7 @@ TEST_P(SearchCountdown, ExplodesOnTheTickAfterZeroThenShowsGameOver) {
     EXPECT_TRUE(game_over_shown());
     EXPECT_EQ(find_image("Game_Over_1.png")->parent()->local_z(), 200);
     EXPECT_EQ(seconds_text(), "00");
-    EXPECT_EQ(audio_calls().size(), 2u) << "the overlay itself is silent";
+    EXPECT_EQ(audio_calls().size(), calls) << "the overlay itself is silent";
     EXPECT_FALSE(s->is_scheduled("red_light_action"));
 
     step_seconds(5);
@@ -101,7 +107,7 @@ TEST_P(SearchCountdown, ASixthMissJustAfterTheExplosionGivesTwoOverlays) {
     // The later overlay's buttons work.
     tap(669, 308);
     step_frames(1);
-    EXPECT_EQ(running_screen_name(), level() == 1 ? "View_1" : "View2");
+    EXPECT_EQ(running_screen_name(), facts().stage);
 }
 
 TEST_P(SearchCountdown, WithSoundOffEverythingButTheSoundStillComes) {
@@ -118,13 +124,11 @@ TEST_P(SearchCountdown, WithSoundOffEverythingButTheSoundStillComes) {
     // Silencing what plays is no sound of its own; it still happens.
     EXPECT_EQ(std::count_if(calls.begin(), calls.end(),
                             [](const eng::AudioCall& c) { return c.kind == eng::AudioCall::Kind::effects_stop_all; }),
-              1);
+              facts().levels_one_two_clock ? 1 : 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(Search, SearchCountdown, testing::Values(PaceCase{1, 0.5}, PaceCase{2, 1.0}),
-                         [](const testing::TestParamInfo<PaceCase>& info) {
-                             return "Level" + std::to_string(info.param.level);
-                         });
+INSTANTIATE_TEST_SUITE_P(Search, SearchCountdown, testing::ValuesIn(all_levels()),
+                         [](const testing::TestParamInfo<int>& info) { return level_name(info.param); });
 
 using SearchTick = SearchHarness;
 

@@ -12,6 +12,7 @@ constexpr float kRefreshX = 728, kRefreshY = 368;
 class SearchPause : public SearchHarness, public testing::WithParamInterface<int> {
 protected:
     int level() const { return GetParam(); }
+    const LevelFacts& facts() const { return level_facts(GetParam()); }
     std::vector<eng::Menu*> overlay_menus(SearchStage* s) const {
         return {s->pauseBackMenu, s->pausePanelMenu, s->pausePlayMenu, s->pauseMapMenu, s->pauseRefreshMenu};
     }
@@ -41,7 +42,7 @@ TEST_P(SearchPause, BuildsTheOverlayAndStopsTheCountdownAndRedLight) {
     for (int i = 0; i < 5; ++i) {
         SCOPED_TRACE(images[i]);
         ASSERT_NE(menus[i], nullptr);
-        EXPECT_EQ(menus[i]->local_z(), 0);
+        EXPECT_EQ(menus[i]->local_z(), facts().pause_z);
         EXPECT_EQ(menus[i]->position(), positions[i]);
         EXPECT_FLOAT_EQ(menus[i]->scale_x(), 1.f);
         ASSERT_EQ(items[i]->parent(), menus[i]);
@@ -56,9 +57,20 @@ TEST_P(SearchPause, BuildsTheOverlayAndStopsTheCountdownAndRedLight) {
         }
     }
 
-    // Under the overlay nothing repeats and no tap reaches the stage.
+    // Under the overlay nothing repeats and no tap reaches the stage: not on
+    // any object (but where a button of the overlay lies over it), nor
+    // elsewhere.
     clear_records();
-    tap_row(level(), 0);
+    for (const ChainTap& t : chain_taps(level())) {
+        const eng::Vec2 at = s->design_point(t.x, t.y);
+        bool on_button = false;
+        for (const eng::MenuItemImage* button : {s->pausePlayItem, s->pauseMapItem, s->pauseRefreshItem}) {
+            const eng::Size size = button->content_size();
+            const eng::Rect box = button->node_to_world_transform().apply(eng::Rect(0.f, 0.f, size.width, size.height));
+            on_button = on_button || box.contains_point(at);
+        }
+        if (!on_button) tap(t.x, t.y);
+    }
     tap_background(level());
     tap(512, 384);  // the panel
     tap(100, 500);  // more games, under the back
@@ -171,10 +183,11 @@ TEST_P(SearchPause, ASecondPauseBuildsANewOverlayAndLeavesTheOldOneAway) {
 }
 
 TEST_P(SearchPause, RestartOpensTheLevelAfreshAtOnce) {
-    const char* const name = level() == 1 ? "View_1" : "View2";
+    const char* const name = facts().stage;
     SearchStage* s = start(level(), {0, 0});
     step_seconds(3.0);
     view2_bomb_count = 1;
+    View7_bomb_count = 1;
     tap_pause();
     clear_records();
     tap(kRefreshX, kRefreshY);
@@ -184,9 +197,25 @@ TEST_P(SearchPause, RestartOpensTheLevelAfreshAtOnce) {
     EXPECT_EQ(running_screen_name(), name);
     EXPECT_EQ(scene_starts().back().fade, 0.f);
     EXPECT_EQ(TIME, 60);
-    EXPECT_EQ(view2_bomb_count, level() == 2 ? 0 : 1);
+    EXPECT_EQ(view2_bomb_count, facts().counter == Counter::view2 ? 0 : 1) << "the new build's reset";
+    EXPECT_EQ(View7_bomb_count, facts().counter == Counter::view7 ? 0 : 1);
     EXPECT_EQ(tries_text(), "05");
     EXPECT_FALSE(pause_shown());
+}
+
+// Levels 1 and 3 set the countdown back before they open the new stage; it
+// shows when that stage cannot be built and the old one stays.
+TEST_P(SearchPause, ARestartThatCannotBuildKeepsTheStage) {
+    SearchStage* s = start(level(), {});
+    step_seconds(3.0);
+    TIME = 33;
+    tap_pause();
+    clear_records();
+    eng::Layer::fail_next_inits(1);
+    tap(kRefreshX, kRefreshY);
+    EXPECT_EQ(sounds(), std::vector<std::string>{"button-3.mp3"});
+    EXPECT_EQ(stage(), s);
+    EXPECT_EQ(TIME, facts().restart_resets_time ? 60 : 33);
 }
 
 TEST_P(SearchPause, MapOpensTheLevelMapAndKeepsTheGlobals) {
@@ -210,7 +239,7 @@ TEST_P(SearchPause, GameOverButtonsRestartAndLeave) {
         float x, y;
         const char* opens;
     };
-    const Button buttons[] = {{405, 318, "Level_Screen"}, {669, 308, level() == 1 ? "View_1" : "View2"}};
+    const Button buttons[] = {{405, 318, "Level_Screen"}, {669, 308, facts().stage}};
     set_window(2048.f, 1536.f);
     for (const Button& b : buttons) {
         SCOPED_TRACE(b.opens);
@@ -251,7 +280,7 @@ TEST_P(SearchPause, GameOverButtonsRestartAndLeave) {
 TEST_P(SearchPause, AGameOverDueAfterTheExplosionComesOverThePause) {
     SearchStage* s = start(level(), {0, 0});
     TIME = 0;
-    step_seconds(level() == 1 ? 0.5 : 1.0);
+    step_seconds(facts().interval);
     ASSERT_NE(s->explosionParticle, nullptr);
     tap_pause();
     ASSERT_TRUE(pause_shown());
@@ -262,27 +291,36 @@ TEST_P(SearchPause, AGameOverDueAfterTheExplosionComesOverThePause) {
     EXPECT_EQ(running_screen_name(), "Level_Screen");
 }
 
-INSTANTIATE_TEST_SUITE_P(Search, SearchPause, testing::Values(1, 2),
-                         [](const testing::TestParamInfo<int>& info) {
-                             return "Level" + std::to_string(info.param);
-                         });
+INSTANTIATE_TEST_SUITE_P(Search, SearchPause, testing::ValuesIn(all_levels()),
+                         [](const testing::TestParamInfo<int>& info) { return level_name(info.param); });
 
-using SearchOverlayZ = SearchHarness;
+// In levels 2 and 5 a found bomb, raised to z 100, is drawn over the pause
+// overlay (z 0); from level 6 on the overlay (z 200) covers it. The game-over
+// overlay covers it everywhere.
+class SearchOverlayZ : public SearchHarness, public testing::WithParamInterface<int> {};
 
-TEST_F(SearchOverlayZ, ARaisedBombLiesOverThePauseAndUnderTheGameOver) {
-    SearchStage* s = start(2, {0, 0});
-    tap_row(2, 0);  // bomb 1 found and raised
+TEST_P(SearchOverlayZ, ARaisedBombAgainstThePauseAndTheGameOver) {
+    const int level = GetParam();
+    SearchStage* s = start(level, {});
+    tap_place(level, 0, 0);  // bomb 1 found and raised
     ASSERT_EQ(s->bombs[0]->local_z(), 100);
     tap_pause();
     for (eng::Menu* menu : {s->pauseBackMenu, s->pausePanelMenu, s->pauseRefreshMenu}) {
-        EXPECT_LT(draw_index(menu), draw_index(s->bombs[0]));
+        if (level_facts(level).pause_z == 0) {
+            EXPECT_LT(draw_index(menu), draw_index(s->bombs[0]));
+        } else {
+            EXPECT_GT(draw_index(menu), draw_index(s->bombs[0]));
+        }
     }
     tap(kPlayX, kPlayY);
     step_seconds(2.1);  // the panel is out of the way
-    for (int i = 0; i < 6; ++i) tap_background(2);
+    for (int i = 0; i < 6; ++i) tap_background(level);
     ASSERT_TRUE(game_over_shown());
     EXPECT_GT(draw_index(s->gameOverBackMenu), draw_index(s->bombs[0]));
     EXPECT_EQ(s->bombs[1]->local_z(), 0);
 }
+
+INSTANTIATE_TEST_SUITE_P(Search, SearchOverlayZ, testing::ValuesIn(multi_bomb_levels()),
+                         [](const testing::TestParamInfo<int>& info) { return level_name(info.param); });
 
 }  // namespace

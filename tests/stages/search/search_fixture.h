@@ -8,28 +8,88 @@
 #include "stages/search/search_stages.h"
 #include "tests/support/harness.h"
 
-// Design points that hit one object of a level's chain (and nothing earlier
-// in the chain), in chain order.
+constexpr int kLevelCount = 10;
+
+// A design point of the canvas.
 struct ChainTap {
     float x, y;
 };
+
+// One hiding place as the player meets it.
+struct PlaceFacts {
+    int row;            // the object test that reveals it, in chain order
+    eng::Vec2 at;       // where the bomb hides
+    const char* cover;  // the sprite drawn over the bomb that hides it
+    eng::Vec2 reveal;   // where the found bomb rises to
+    bool raised;        // drawn over everything once found, or kept in the draw order
+    float scale;        // of the found bomb, times the design scales
+    float move;         // seconds the rise takes
+    float fade;         // to the defusal stage, when this find completes the set
+};
+
+struct BombFacts {
+    const char* image;
+    const char* log;  // the debug line of its draw; %d is the drawn place
+    std::vector<PlaceFacts> places;
+};
+
+enum class Counter { none, view2, view7 };
+
+// What a level is, from its description: written apart from the game's own
+// tables so that a wrong row there shows up here.
+struct LevelFacts {
+    int number = 0;
+    const char* stage = nullptr;  // class name of the search stage
+    eng::Scene* (*scene)() = nullptr;
+    // Class name of the level's defusal stage; null while it is not built, and
+    // the last find then keeps the search stage.
+    const char* defusal = nullptr;
+    std::vector<BombFacts> bombs;
+    // A design point for each object test, in test order, that this test
+    // alone takes: the design point of the object that hides its place.
+    std::vector<ChainTap> chain;
+    double interval = 0.5;                // of the countdown from the build
+    int pause_z = 0;
+    bool background_click = true;         // a background miss with tries left clicks
+    bool objects_after_game_over = false;
+    Counter counter = Counter::none;      // set to 0 by the build
+    bool resets_minutes = false;          // the build sets view1_Minutes to 0
+    bool levels_one_two_clock = false;    // the tick writes view1_Second; the time-out stops all effects
+    bool restart_resets_time = false;     // the restart sets TIME to 60 before it opens the stage
+};
+
+const LevelFacts& level_facts(int level);
 const std::vector<ChainTap>& chain_taps(int level);
 // A design point over no object and no button.
 ChainTap background_point(int level);
 // The chain row that reveals bomb b at hiding place p.
 int row_for(int level, int bomb, int place);
+// Values that draw these places, one per bomb; every draw takes the value
+// modulo its bomb's number of places.
+std::vector<std::uint32_t> draws_for(const std::vector<int>& places);
+// Every level, as test parameters.
+std::vector<int> all_levels();
+// Levels with more than one bomb.
+std::vector<int> multi_bomb_levels();
+// Levels whose defusal stage is built.
+std::vector<int> levels_with_defusal_stage();
+std::string level_name(int level);
 
 class SearchHarness : public GameHarness {
 protected:
-    // Builds the level's search stage (the draws come first in the script;
-    // a wire draw for the defusal stage is appended) and lets it run.
+    // Builds the level's search stage (the draws come first in the script,
+    // padded with 0 to one per bomb; a wire draw for the defusal stage is
+    // appended) and lets it run.
     SearchStage* start(int level, const std::vector<std::uint32_t>& draws);
     // The running search stage, or the one fading out.
     SearchStage* stage() const;
 
     void tap_row(int level, int row);
+    void tap_place(int level, int bomb, int place);
     void tap_background(int level);
     void tap_pause() { tap(963.f, 638.f); }
+    // Calls the stage's touch handler directly, as if a touch began there.
+    void touch_stage_directly(float x, float y);
 
     std::string seconds_text() const;
     std::string tries_text() const;
@@ -41,4 +101,13 @@ protected:
     bool pause_shown() const { return find_image("pause_screen_1.png") != nullptr; }
     // The position of a node in design points of the canvas.
     eng::Vec2 design_position(const eng::Node* node) const;
+
+    // What the last find of the set does: with a defusal stage, its scene
+    // behind a fade of `fade` seconds; without one, the line that says so,
+    // and the search stage stays. The lights switch either way and the
+    // countdown runs on (unless the game-over overlay stopped it). Expects the
+    // scene starts before the find in `starts`.
+    void expect_last_find(int level, std::size_t starts, float fade, bool ticking = true);
+    // A find that leaves bombs to find: no scene change, the red light on.
+    void expect_set_not_complete(std::size_t starts);
 };

@@ -72,20 +72,76 @@ TEST_P(SearchTries, FiveMissesCountDownAndTheSixthEndsTheStage) {
 const std::vector<std::string> kNothing;
 const std::vector<std::string> kClick = {"button-11.mp3"};
 
-INSTANTIATE_TEST_SUITE_P(
-    Search, SearchTries,
-    testing::Values(TriesCase{1, Miss::background, kNothing, kNothing},
-                    TriesCase{1, Miss::object, kClick, kClick},
-                    TriesCase{1, Miss::more_games, kNothing, kNothing},
-                    TriesCase{2, Miss::background, kClick, kNothing},
-                    TriesCase{2, Miss::object, kClick, kClick},
-                    TriesCase{2, Miss::more_games, kClick, kNothing}),
-    [](const testing::TestParamInfo<TriesCase>& info) {
-        const char* kind = info.param.kind == Miss::background ? "Background"
-                           : info.param.kind == Miss::object   ? "Object"
-                                                               : "MoreGames";
-        return "Level" + std::to_string(info.param.level) + kind;
-    });
+// Level 1's background misses are silent; from level 2 on they click while
+// tries are left. An object miss clicks in every level, the sixth included.
+std::vector<TriesCase> tries_cases() {
+    std::vector<TriesCase> out;
+    for (int level : all_levels()) {
+        const std::vector<std::string>& background = level_facts(level).background_click ? kClick : kNothing;
+        out.push_back({level, Miss::background, background, kNothing});
+        out.push_back({level, Miss::object, kClick, kClick});
+        out.push_back({level, Miss::more_games, background, kNothing});
+    }
+    return out;
+}
+
+INSTANTIATE_TEST_SUITE_P(Search, SearchTries, testing::ValuesIn(tries_cases()),
+                         [](const testing::TestParamInfo<TriesCase>& info) {
+                             const char* kind = info.param.kind == Miss::background ? "Background"
+                                                : info.param.kind == Miss::object   ? "Object"
+                                                                                    : "MoreGames";
+                             return level_name(info.param.level) + kind;
+                         });
+
+// After the sixth miss the game-over overlay takes every touch; what the
+// stage's own handler would still do is seen only by calling it directly.
+// Level 3 leaves its object tests open, so they still find and still miss;
+// every other level answers only the more-games button, at no cost.
+class SearchAfterGameOver : public SearchHarness, public testing::WithParamInterface<int> {};
+
+TEST_P(SearchAfterGameOver, OnlyLevelThreesObjectsStillAnswerTheHandler) {
+    const int level = GetParam();
+    const LevelFacts& facts = level_facts(level);
+    SearchStage* s = start(level, {});
+    for (int i = 0; i < 6; ++i) tap_background(level);
+    ASSERT_TRUE(s->gameOver);
+    const std::size_t starts = scene_starts().size();
+
+    clear_records();
+    const ChainTap bg = background_point(level);
+    touch_stage_directly(bg.x, bg.y);
+    touch_stage_directly(100, 500);  // more games
+    EXPECT_TRUE(sounds().empty());
+    EXPECT_EQ(ad_calls().size(), 1u) << "the ad still shows";
+    EXPECT_EQ(s->tries, 0);
+    EXPECT_EQ(find_by_image("Game_Over_1.png").size(), 1u);
+
+    // An empty place at no tries left: level 3 misses again.
+    clear_records();
+    const ChainTap empty = chain_taps(level)[static_cast<std::size_t>(row_for(level, 0, 1))];
+    touch_stage_directly(empty.x, empty.y);
+    EXPECT_TRUE(s->gameOver);
+    EXPECT_EQ(sounds(), facts.objects_after_game_over ? kClick : kNothing);
+    EXPECT_EQ(find_by_image("Game_Over_1.png").size(), facts.objects_after_game_over ? 2u : 1u);
+
+    // The bomb's place: level 3 finds it and leads on.
+    clear_records();
+    const ChainTap hiding = chain_taps(level)[static_cast<std::size_t>(row_for(level, 0, 0))];
+    touch_stage_directly(hiding.x, hiding.y);
+    EXPECT_EQ(s->found[0], facts.objects_after_game_over);
+    if (facts.objects_after_game_over) {
+        EXPECT_EQ(sounds(), (std::vector<std::string>{"button-11.mp3", "button-14.mp3"}));
+        EXPECT_EQ(count_log("FInd++++++++"), 1);
+        expect_last_find(level, starts, 3.0f, false);
+    } else {
+        EXPECT_TRUE(sounds().empty());
+        EXPECT_TRUE(log_lines().empty());
+        EXPECT_EQ(scene_starts().size(), starts);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Search, SearchAfterGameOver, testing::ValuesIn(all_levels()),
+                         [](const testing::TestParamInfo<int>& info) { return level_name(info.param); });
 
 using SearchTaps = SearchHarness;
 
