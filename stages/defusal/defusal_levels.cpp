@@ -182,7 +182,7 @@ const DefusalLevel kDefusalLevel3 = [] {
     level.whole_red_wire = "View1_Wire_Red_1.png";
     level.whole_green_wire = "View4_Wire_Green_1.png";
     level.rules.time_out_log = nullptr;
-    level.rules.restart_scene = nullptr;  // View3::scene, once level 3's search stage is in
+    level.rules.restart_scene = &View3::scene;
     return level;
 }();
 
@@ -192,7 +192,7 @@ const DefusalLevel kDefusalLevel4 = [] {
     draw_first_art(level, "View4_Bomb_Bg.png");
     level.whole_red_wire = "View1_Wire_Red_1.png";
     level.whole_green_wire = "View4_Wire_Green_1.png";
-    level.rules.restart_scene = nullptr;  // View4::scene, once level 4's search stage is in
+    level.rules.restart_scene = &View4::scene;
     return level;
 }();
 
@@ -202,7 +202,7 @@ const DefusalLevel kDefusalLevel5 = [] {
     draw_first_art(level, "View5_Bomb_Bg.png");
     level.layout = &kLevel5BombLayout;
     count_bombs(level, 2, &view2_bomb_count);
-    level.rules.restart_scene = nullptr;  // View5::scene, once level 5's search stage is in
+    level.rules.restart_scene = &View5::scene;
     return level;
 }();
 
@@ -214,7 +214,7 @@ const DefusalLevel kDefusalLevel6 = [] {
     draw_second_art(level, "View6_Bomb_Bg.png");
     count_bombs(level, 3, &view2_bomb_count);
     level.rules.game_over_z = 200;
-    level.rules.restart_scene = nullptr;  // View6::scene, once level 6's search stage is in
+    level.rules.restart_scene = &View6::scene;
     return level;
 }();
 
@@ -225,7 +225,7 @@ const DefusalLevel kDefusalLevel7 = [] {
     draw_second_art(level, "View7_Bomb_Bg.png");
     count_bombs(level, 4, &View7_bomb_count);
     level.logs_counter = true;
-    level.rules.restart_scene = nullptr;  // View7::scene, once level 7's search stage is in
+    level.rules.restart_scene = &View7::scene;
     return level;
 }();
 
@@ -234,7 +234,7 @@ const DefusalLevel kDefusalLevel8 = [] {
         named_level(8, "View8_1", "View8_1_game_over_action", "View8_1_Level_Completed", &View8_1::scene);
     draw_second_art(level, "View8_Bomb_Bg.png");
     count_bombs(level, 3, &view2_bomb_count);
-    level.rules.restart_scene = nullptr;  // View8::scene, once level 8's search stage is in
+    level.rules.restart_scene = &View8::scene;
     return level;
 }();
 
@@ -243,7 +243,7 @@ const DefusalLevel kDefusalLevel9 = [] {
         named_level(9, "View9_1", "View9_1_game_over_action", "View9_1_Level_Completed", &View9_1::scene);
     draw_second_art(level, "View9_Bomb_Bg.png");
     count_bombs(level, 4, &view2_bomb_count);
-    level.rules.restart_scene = nullptr;  // View9::scene, once level 9's search stage is in
+    level.rules.restart_scene = &View9::scene;
     return level;
 }();
 
@@ -258,7 +258,7 @@ const DefusalLevel kDefusalLevel10 = [] {
     count_bombs(level, 3, &view2_bomb_count);
     level.build_level_selection = 10;
     level.progress = ProgressRule::last_level;
-    level.rules.restart_scene = nullptr;  // View10::scene, once level 10's search stage is in
+    level.rules.restart_scene = &View10::scene;
     return level;
 }();
 

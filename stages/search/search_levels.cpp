@@ -214,6 +214,7 @@ SearchLevel make_level3() {
     // Object taps still count after the sixth miss; the game-over overlay
     // takes every touch in play, so this shows only at the touch handler.
     level.gateObjectsOnGameOver = false;
+    level.defusalScene = &View3_1::scene;
     return level;
 }
 
@@ -250,6 +251,7 @@ SearchLevel make_level4() {
     };
 
     level.timerInterval = 1.0f;
+    level.defusalScene = &View4_1::scene;
     return level;
 }
 
@@ -290,6 +292,7 @@ SearchLevel make_level5() {
     level.timerInterval = 0.5f;
     level.bombCounter = &view2_bomb_count;
     level.resetsMinutes = true;
+    level.defusalScene = &View5_1::scene;
     return level;
 }
 
@@ -330,6 +333,7 @@ SearchLevel make_level6() {
     level.timerInterval = 0.5f;
     level.bombCounter = &view2_bomb_count;
     level.resetsMinutes = true;
+    level.defusalScene = &View6_1::scene;
     return level;
 }
 
@@ -380,6 +384,7 @@ SearchLevel make_level7() {
     level.timerInterval = 0.5f;
     level.bombCounter = &View7_bomb_count;
     level.resetsMinutes = true;
+    level.defusalScene = &View7_1::scene;
     return level;
 }
 
@@ -421,6 +426,7 @@ SearchLevel make_level8() {
     level.timerInterval = 0.5f;
     level.bombCounter = &view2_bomb_count;
     level.resetsMinutes = true;
+    level.defusalScene = &View8_1::scene;
     return level;
 }
 
@@ -464,6 +470,7 @@ SearchLevel make_level9() {
     level.timerInterval = 0.5f;
     level.bombCounter = &view2_bomb_count;
     level.resetsMinutes = true;
+    level.defusalScene = &View9_1::scene;
     return level;
 }
 
@@ -508,6 +515,7 @@ SearchLevel make_level10() {
     level.timerInterval = 0.5f;
     level.bombCounter = &view2_bomb_count;
     level.resetsMinutes = true;
+    level.defusalScene = &View10_1::scene;
     return level;
 }
 

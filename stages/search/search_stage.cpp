@@ -183,11 +183,7 @@ void SearchStage::find(const SearchObjectRow& row) {
         // The countdown keeps running through the fade.
         schedule(kGreenLightKey, [this](float) { green_light_action(); }, kLightInterval);
         unschedule(kRedLightKey);
-        if (level_.defusalScene) {
-            show_scene_fade(row.fade, level_.defusalScene());
-        } else {
-            eng::log("level %d has no defusal stage yet; keeping the search stage", level_.number);
-        }
+        show_scene_fade(row.fade, level_.defusalScene());
     }
     eng::log("FInd++++++++");
 }

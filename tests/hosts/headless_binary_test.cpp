@@ -201,10 +201,16 @@ TEST_P(HeadlessLevelTest, PlaysTheLevelsSearchStageToItsLastFind) {
     for (std::size_t b = 0; b < facts.bombs.size(); ++b) {
         random += (b ? ",4294967295" : "4294967295");
         places.push_back(static_cast<int>(0xFFFFFFFFu % facts.bombs[b].places.size()));
-        const ChainTap& t = chain_taps(facts.number)[static_cast<std::size_t>(row_for(facts.number, static_cast<int>(b), places.back()))];
+    }
+    // Last bomb first, so that level 7's lid has moved; the find of the first
+    // bomb starts the fade, and the bombs found before it are dumped where
+    // they rose to.
+    for (std::size_t b = facts.bombs.size(); b-- > 0;) {
+        const ChainTap& t = chain_taps(facts.number)[static_cast<std::size_t>(row_for(facts.number, static_cast<int>(b), places[b]))];
+        if (b == 0) script += "dump\n";
         script += eng::format("tap %g %g\nwait 0.7\n", t.x, t.y);
     }
-    script += "dump\nquit\n";
+    script += "quit\n";
     ASSERT_EQ(run(script, "--random " + random), 0);
     EXPECT_TRUE(err_.empty()) << err_.front();
 
@@ -215,12 +221,8 @@ TEST_P(HeadlessLevelTest, PlaysTheLevelsSearchStageToItsLastFind) {
     EXPECT_EQ(count_event("log FInd++++++++"), static_cast<int>(facts.bombs.size()));
     EXPECT_EQ(count_event("sound button-14.mp3"), static_cast<int>(facts.bombs.size()));
     for (const std::string& line : out_) EXPECT_EQ(line.find("missing asset"), std::string::npos) << line;
-    if (facts.defusal) {
-        EXPECT_TRUE(has_event(std::string("scene ") + facts.defusal + " fade 3.0"));
-        return;
-    }
-    EXPECT_TRUE(has_event(eng::format("log level %d has no defusal stage yet; keeping the search stage", facts.number)));
-    for (std::size_t b = 0; b < facts.bombs.size(); ++b) {
+    EXPECT_TRUE(has_event(std::string("scene ") + facts.defusal + " fade 3.0"));
+    for (std::size_t b = 1; b < facts.bombs.size(); ++b) {
         const PlaceFacts& place = facts.bombs[b].places[static_cast<std::size_t>(places[b])];
         EXPECT_TRUE(dumped(eng::format("sprite \"%s\" at %.1f,%.1f scale %.3f,%.3f rotation 0.0 z %d ",
                                        facts.bombs[b].image, place.reveal.x, place.reveal.y, place.scale, place.scale,

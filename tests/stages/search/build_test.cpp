@@ -502,7 +502,7 @@ TEST(SearchLevelTable, EveryLevelStaysInsideItsOwnSpritesAndPlaces) {
         for (const SearchDrawLog& line : level->drawLogs) {
             EXPECT_LT(line.bomb, static_cast<int>(level->bombs.size()));
         }
-        EXPECT_EQ(level->defusalScene != nullptr, level_facts(number).defusal != nullptr);
+        EXPECT_NE(level->defusalScene, nullptr);
         EXPECT_EQ(level->stage.restart_scene, level_facts(number).scene) << "the restart opens the level again";
     }
     EXPECT_EQ(levels, kLevelCount);

@@ -65,11 +65,13 @@ TEST_P(SearchPlaceFind, TappingTheCoverRevealsTheBomb) {
         EXPECT_NE(design_position(bomb), place.reveal) << "still rising";
     }
 
-    if (facts.bombs.size() == 1 && facts.defusal) {
-        // Both countdowns lower TIME while the fade runs.
+    if (facts.bombs.size() == 1) {
+        // Both countdowns lower TIME while the fade runs: the search stage's
+        // at its own interval, the defusal stage's every second.
         const int before = TIME;
         step_seconds(2.0);
-        EXPECT_LE(TIME, before - 4 - 1);
+        const int ticks = static_cast<int>(2.0 / facts.interval) + 2;
+        EXPECT_LE(TIME, before - ticks + 1);
         step_seconds(place.fade);
         EXPECT_EQ(running_screen_name(), facts.defusal);
         EXPECT_EQ(eng::Director::instance().outgoing_scene(), nullptr);
@@ -339,10 +341,6 @@ TEST_F(SearchFind, Level4ThirdPlaceRisesForFourSeconds) {
     step_seconds(1.5);
     EXPECT_NEAR(design_position(bomb).x, 658.f, 0.01f);
     EXPECT_NEAR(design_position(bomb).y, 233.f, 0.3f) << "half way after two seconds";
-    if (!level_facts(4).defusal) {
-        step_seconds(2.1);
-        EXPECT_EQ(design_position(bomb), eng::Vec2(658, 240));
-    }
 }
 
 // The levels with several bombs: only the find that completes the set leads
@@ -417,17 +415,15 @@ TEST_P(SearchSetFind, OnlyTheFindThatCompletesTheSetLeadsOn) {
         EXPECT_FLOAT_EQ(s->bombs[b]->scale_x(), 1.5f);
         EXPECT_EQ(s->bombs[b]->local_z(), place.raised ? 100 : 0);
     }
-    if (facts.defusal) {
-        // The defusal stage counts its first bomb.
-        if (facts.counter == Counter::view2) {
-            EXPECT_EQ(view2_bomb_count, 1);
-        }
-        if (facts.counter == Counter::view7) {
-            EXPECT_EQ(View7_bomb_count, 1);
-        }
-        step_seconds(c.fade);
-        EXPECT_EQ(running_screen_name(), facts.defusal);
+    // The defusal stage counts its first bomb.
+    if (facts.counter == Counter::view2) {
+        EXPECT_EQ(view2_bomb_count, 1);
     }
+    if (facts.counter == Counter::view7) {
+        EXPECT_EQ(View7_bomb_count, 1);
+    }
+    step_seconds(c.fade);
+    EXPECT_EQ(running_screen_name(), facts.defusal);
 }
 
 INSTANTIATE_TEST_SUITE_P(Search, SearchSetFind, testing::ValuesIn(set_finds()),
@@ -482,7 +478,8 @@ TEST_P(SearchFadeTouches, ATouchDuringTheFadeIsNotDelivered) {
     tap_background(level);
     tap_pause();
     tap(100, 500);
-    EXPECT_TRUE(sounds().empty());
+    // Only the countdown, which runs on through the fade, is heard.
+    for (const std::string& sound : sounds()) EXPECT_EQ(sound, "beep-21.mp3");
     EXPECT_TRUE(ad_calls().empty());
     EXPECT_EQ(count_log("FInd++++++++"), 0);
     EXPECT_EQ(s->tries, 5);
@@ -493,28 +490,8 @@ TEST_P(SearchFadeTouches, ATouchDuringTheFadeIsNotDelivered) {
     EXPECT_EQ(running_screen_name(), facts.defusal);
 }
 
-INSTANTIATE_TEST_SUITE_P(Search, SearchFadeTouches, testing::ValuesIn(levels_with_defusal_stage()),
+INSTANTIATE_TEST_SUITE_P(Search, SearchFadeTouches, testing::ValuesIn(all_levels()),
                          [](const testing::TestParamInfo<int>& info) { return level_name(info.param); });
-
-// Without a defusal stage yet, the last find says so and the stage plays on:
-// taps still reach it, and a find again says so again.
-TEST_F(SearchFind, ALastFindWithoutADefusalStageKeepsTheStage) {
-    for (int level : all_levels()) {
-        const LevelFacts& facts = level_facts(level);
-        if (facts.defusal) continue;
-        SCOPED_TRACE(level);
-        SearchStage* s = start(level, {});
-        const std::size_t starts = scene_starts().size();
-        clear_records();
-        for (std::size_t b = 0; b < facts.bombs.size(); ++b) tap_place(level, static_cast<int>(b), 0);
-        expect_last_find(level, starts, 3.0f);
-        tap_background(level);
-        EXPECT_EQ(s->tries, 4);
-        tap_place(level, 0, 0);
-        EXPECT_EQ(count_log("level " + std::to_string(level) + " has no defusal stage yet; keeping the search stage"), 2);
-        EXPECT_EQ(stage(), s);
-    }
-}
 
 TEST_F(SearchFind, TheLightsSwitchOnlyAtTheLastFind) {
     SearchStage* s = start(2, {0, 0});

@@ -81,7 +81,7 @@ LevelFacts level2() {
 LevelFacts level3() {
     PlaceFacts dustbin = between(4, {730, 182}, "View3_Obj_dustbin_3.png", {730, 200});
     dustbin.scale = 1.1f;
-    LevelFacts f = level_of(3, "View3", &View3::scene, nullptr);
+    LevelFacts f = level_of(3, "View3", &View3::scene, "View3_1");
     f.bombs = {
         {"View3_Obj_bomb.png",
          kOneBombLog,
@@ -97,7 +97,7 @@ LevelFacts level3() {
 LevelFacts level4() {
     PlaceFacts third = under(2, {658, 226}, "View4_Obj_3.png", {658, 240});
     third.move = 4.0f;
-    LevelFacts f = level_of(4, "View4", &View4::scene, nullptr);
+    LevelFacts f = level_of(4, "View4", &View4::scene, "View4_1");
     f.bombs = {
         {"View4_Obj_bomb.png",
          kOneBombLog,
@@ -110,7 +110,7 @@ LevelFacts level4() {
 }
 
 LevelFacts level5() {
-    LevelFacts f = level_of(5, "View5", &View5::scene, nullptr);
+    LevelFacts f = level_of(5, "View5", &View5::scene, "View5_1");
     f.bombs = {
         {"View4_Obj_bomb.png",
          kLog1,
@@ -128,7 +128,7 @@ LevelFacts level5() {
 }
 
 LevelFacts level6() {
-    LevelFacts f = level_of(6, "View6", &View6::scene, nullptr);
+    LevelFacts f = level_of(6, "View6", &View6::scene, "View6_1");
     f.bombs = {
         {"View6_Obj_bomb.png",
          kLog1,
@@ -147,7 +147,7 @@ LevelFacts level6() {
 }
 
 LevelFacts level7() {
-    LevelFacts f = level_of(7, "View7", &View7::scene, nullptr);
+    LevelFacts f = level_of(7, "View7", &View7::scene, "View7_1");
     f.bombs = {
         {"View7_Obj_bomb.png",
          kLongLog1,
@@ -169,7 +169,7 @@ LevelFacts level7() {
 }
 
 LevelFacts level8() {
-    LevelFacts f = level_of(8, "View8", &View8::scene, nullptr);
+    LevelFacts f = level_of(8, "View8", &View8::scene, "View8_1");
     f.bombs = {
         {"View8_Obj_bomb_1.png",
          kLog1,
@@ -191,7 +191,7 @@ LevelFacts level8() {
 }
 
 LevelFacts level9() {
-    LevelFacts f = level_of(9, "View9", &View9::scene, nullptr);
+    LevelFacts f = level_of(9, "View9", &View9::scene, "View9_1");
     f.bombs = {
         {"View9_Obj_bomb_1.png",
          kLongLog1,
@@ -216,7 +216,7 @@ LevelFacts level9() {
 }
 
 LevelFacts level10() {
-    LevelFacts f = level_of(10, "View10", &View10::scene, nullptr);
+    LevelFacts f = level_of(10, "View10", &View10::scene, "View10_1");
     f.bombs = {
         {"View6_Obj_bomb.png",
          kLog1,
@@ -270,13 +270,6 @@ std::vector<int> multi_bomb_levels() {
     return out;
 }
 
-std::vector<int> levels_with_defusal_stage() {
-    std::vector<int> out;
-    for (int level : all_levels()) {
-        if (level_facts(level).defusal) out.push_back(level);
-    }
-    return out;
-}
 
 std::string level_name(int level) { return "Level" + std::to_string(level); }
 
@@ -348,16 +341,9 @@ void SearchHarness::expect_last_find(int level, std::size_t starts, float fade, 
     EXPECT_TRUE(s->is_scheduled("green_light_action"));
     EXPECT_FALSE(s->is_scheduled("red_light_action"));
     EXPECT_EQ(s->is_scheduled("timer"), ticking) << "the countdown runs on";
-    if (facts.defusal) {
-        ASSERT_EQ(scene_starts().size(), starts + 1);
-        EXPECT_EQ(scene_starts().back().name, facts.defusal);
-        EXPECT_FLOAT_EQ(scene_starts().back().fade, fade);
-    } else {
-        EXPECT_EQ(count_log("level " + std::to_string(level) + " has no defusal stage yet; keeping the search stage"),
-                  1);
-        EXPECT_EQ(scene_starts().size(), starts);
-        EXPECT_EQ(running_screen_name(), facts.stage);
-    }
+    ASSERT_EQ(scene_starts().size(), starts + 1);
+    EXPECT_EQ(scene_starts().back().name, facts.defusal);
+    EXPECT_FLOAT_EQ(scene_starts().back().fade, fade);
 }
 
 void SearchHarness::expect_set_not_complete(std::size_t starts) {
@@ -367,7 +353,4 @@ void SearchHarness::expect_set_not_complete(std::size_t starts) {
     EXPECT_TRUE(s->is_scheduled("timer"));
     EXPECT_TRUE(s->is_scheduled("red_light_action"));
     EXPECT_FALSE(s->is_scheduled("green_light_action"));
-    for (const std::string& line : log_lines()) {
-        EXPECT_EQ(line.find("has no defusal stage"), std::string::npos) << line;
-    }
 }

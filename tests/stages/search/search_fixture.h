@@ -41,8 +41,7 @@ struct LevelFacts {
     int number = 0;
     const char* stage = nullptr;  // class name of the search stage
     eng::Scene* (*scene)() = nullptr;
-    // Class name of the level's defusal stage; null while it is not built, and
-    // the last find then keeps the search stage.
+    // Class name of the level's defusal stage.
     const char* defusal = nullptr;
     std::vector<BombFacts> bombs;
     // A design point for each object test, in test order, that this test
@@ -71,8 +70,6 @@ std::vector<std::uint32_t> draws_for(const std::vector<int>& places);
 std::vector<int> all_levels();
 // Levels with more than one bomb.
 std::vector<int> multi_bomb_levels();
-// Levels whose defusal stage is built.
-std::vector<int> levels_with_defusal_stage();
 std::string level_name(int level);
 
 class SearchHarness : public GameHarness {
@@ -102,11 +99,10 @@ protected:
     // The position of a node in design points of the canvas.
     eng::Vec2 design_position(const eng::Node* node) const;
 
-    // What the last find of the set does: with a defusal stage, its scene
-    // behind a fade of `fade` seconds; without one, the line that says so,
-    // and the search stage stays. The lights switch either way and the
-    // countdown runs on (unless the game-over overlay stopped it). Expects the
-    // scene starts before the find in `starts`.
+    // What the last find of the set does: the defusal stage's scene behind a
+    // fade of `fade` seconds, the lights switch, and the countdown runs on
+    // (unless the game-over overlay stopped it). Expects the scene starts
+    // before the find in `starts`.
     void expect_last_find(int level, std::size_t starts, float fade, bool ticking = true);
     // A find that leaves bombs to find: no scene change, the red light on.
     void expect_set_not_complete(std::size_t starts);

@@ -132,6 +132,7 @@ TEST_P(SearchAfterGameOver, OnlyLevelThreesObjectsStillAnswerTheHandler) {
     if (facts.objects_after_game_over) {
         EXPECT_EQ(sounds(), (std::vector<std::string>{"button-11.mp3", "button-14.mp3"}));
         EXPECT_EQ(count_log("FInd++++++++"), 1);
+        step_frames(1);  // the fade starts with the next frame
         expect_last_find(level, starts, 3.0f, false);
     } else {
         EXPECT_TRUE(sounds().empty());
