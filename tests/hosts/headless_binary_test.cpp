@@ -183,8 +183,6 @@ protected:
 
 TEST_P(HeadlessLevelTest, PlaysTheLevelsSearchStageToItsLastFind) {
     const LevelFacts& facts = level_facts(GetParam());
-    const eng::Vec2 buttons[kLevelCount] = {{756, 284}, {618, 351}, {437, 445}, {618, 530}, {330, 530},
-                                            {144, 545}, {42, 444},  {186, 296}, {299, 170}, {82, 62}};
     eng::SettingsStore& store = eng::SettingsStore::instance();
     store.open(dir_ + "/settings.txt");
     store.set_bool("isRunMoreThanOnce", true);
@@ -193,7 +191,7 @@ TEST_P(HeadlessLevelTest, PlaysTheLevelsSearchStageToItsLastFind) {
     ASSERT_TRUE(store.flush());
     store.reset();
 
-    const eng::Vec2 button = buttons[facts.number - 1];
+    const ChainTap button = level_button(facts.number);
     std::string script = "wait 12\ntap 512 275\nwait 1\ntap 736 293\nwait 3\n";
     script += eng::format("tap %g %g\nwait 1\n", button.x, button.y);
     std::string random;

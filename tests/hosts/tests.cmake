@@ -3,6 +3,7 @@ add_executable(hosts_tests
   ${CMAKE_CURRENT_SOURCE_DIR}/hosts/options_test.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/hosts/runner_test.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/hosts/script_test.cpp
+  ${CMAKE_CURRENT_SOURCE_DIR}/hosts/whole_game_test.cpp
   # What each level's search stage is, for playing every level in the runner.
   ${CMAKE_CURRENT_SOURCE_DIR}/stages/search/search_fixture.cpp
 )

@@ -271,6 +271,12 @@ std::vector<int> multi_bomb_levels() {
 }
 
 
+ChainTap level_button(int level) {
+    static const ChainTap buttons[kLevelCount] = {{756, 284}, {618, 351}, {437, 445}, {618, 530}, {330, 530},
+                                                  {144, 545}, {42, 444},  {186, 296}, {299, 170}, {82, 62}};
+    return buttons[level - 1];
+}
+
 std::string level_name(int level) { return "Level" + std::to_string(level); }
 
 SearchStage* SearchHarness::start(int level, const std::vector<std::uint32_t>& draws) {

@@ -58,6 +58,8 @@ struct LevelFacts {
 };
 
 const LevelFacts& level_facts(int level);
+// The level's button on the level map, in design points.
+ChainTap level_button(int level);
 const std::vector<ChainTap>& chain_taps(int level);
 // A design point over no object and no button.
 ChainTap background_point(int level);
