@@ -13,6 +13,6 @@ add_executable(engine_tests
   ${CMAKE_CURRENT_SOURCE_DIR}/engine/services_particles_test.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/engine/services_store_test.cpp
 )
-target_link_libraries(engine_tests PRIVATE engine GTest::gtest_main)
+target_link_libraries(engine_tests PRIVATE engine test_child GTest::gtest_main)
 target_compile_definitions(engine_tests PRIVATE DEFUSE_ASSETS_DIR="${DEFUSE_ASSETS_DIR}")
 gtest_discover_tests(engine_tests DISCOVERY_TIMEOUT 60)
