@@ -26,6 +26,7 @@
 #include "engine/log.h"
 #include "engine/settings_store.h"
 #include "tests/support/child_process.h"
+#include "tests/support/temp_folder.h"
 
 namespace fs = std::filesystem;
 
@@ -131,19 +132,10 @@ ChildReport parse_report(const std::string& text) {
 class StoreKill : public ::testing::Test {
 protected:
     void SetUp() override {
-        char pattern[] = "/tmp/defuse-kill-XXXXXX";
-        ASSERT_NE(::mkdtemp(pattern), nullptr);
-        dir_ = pattern;
+        ASSERT_FALSE(dir_.empty());
         const char* chosen = std::getenv("DEFUSE_KILL_SEED");
         seed_ = chosen ? std::strtoull(chosen, nullptr, 10) : std::random_device{}();
         random_.seed(seed_);
-    }
-    void TearDown() override {
-        std::error_code ec;
-        fs::permissions(dir_, fs::perms::all, ec);
-        for (const auto& entry : fs::recursive_directory_iterator(dir_, ec))
-            fs::permissions(entry.path(), fs::perms::all, ec);
-        fs::remove_all(dir_, ec);
     }
     std::string replay() const { return "seed " + std::to_string(seed_) + " (DEFUSE_KILL_SEED=" + std::to_string(seed_) + ")"; }
 
@@ -219,7 +211,8 @@ protected:
                     rounds, replay().c_str(), seen, leftovers);
     }
 
-    std::string dir_;
+    TempFolder folder_{"kill"};
+    const std::string dir_ = folder_.path();
     std::uint64_t seed_ = 0;
     std::mt19937_64 random_;
     int kills_ = 0;

@@ -28,6 +28,7 @@
 
 #include "stages/search/search_levels.h"
 #include "tests/support/child_process.h"
+#include "tests/support/temp_folder.h"
 
 #ifndef DEFUSE_MONKEY_BINARY
 #error "DEFUSE_MONKEY_BINARY must name the built defuse-monkey"
@@ -175,14 +176,9 @@ std::string replay_with_runner(const MonkeyRun& run) {
 
 class RandomPlay : public ::testing::Test {
 protected:
-    void SetUp() override {
-        char pattern[] = "/tmp/defuse-monkey-XXXXXX";
-        ASSERT_NE(::mkdtemp(pattern), nullptr);
-        dir_ = pattern;
-    }
+    void SetUp() override { ASSERT_FALSE(dir_.empty()); }
     void TearDown() override {
-        std::error_code ec;
-        if (!HasFailure()) fs::remove_all(dir_, ec);
+        if (HasFailure()) folder_.keep();
     }
 
     // Plays every run, a few at a time; a failing run's folder is kept.
@@ -234,7 +230,8 @@ protected:
                     screens.c_str());
     }
 
-    std::string dir_;
+    TempFolder folder_{"monkey"};
+    const std::string dir_ = folder_.path();
     Figures figures_;
     double seconds_ = 0.0;
 };

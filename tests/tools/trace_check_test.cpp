@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "engine/settings_store.h"
+#include "tests/support/temp_folder.h"
 #include "tools/monkey/random_player.h"
 #include "tools/monkey/trace_check.h"
 
@@ -125,16 +126,7 @@ TEST(TraceCheck, EachBrokenRuleIsCaughtAndNamed) {
 
 class TraceCheckFile : public ::testing::Test {
 protected:
-    void SetUp() override {
-        char pattern[] = "/tmp/defuse-check-XXXXXX";
-        ASSERT_NE(::mkdtemp(pattern), nullptr);
-        dir_ = pattern;
-        path_ = dir_ + "/settings.txt";
-    }
-    void TearDown() override {
-        std::error_code ec;
-        std::filesystem::remove_all(dir_, ec);
-    }
+    void SetUp() override { ASSERT_FALSE(dir_.empty()); }
     void save(int level, int current) {
         eng::SettingsStore store;
         store.open(path_);
@@ -149,7 +141,9 @@ protected:
         checker.check_settings_file(path_);
         return checker.problems();
     }
-    std::string dir_, path_;
+    TempFolder folder_{"check"};
+    const std::string dir_ = folder_.path();
+    const std::string path_ = dir_ + "/settings.txt";
 };
 
 TEST_F(TraceCheckFile, TheFileMustHoldTheLastFlushAndLoadCleanlyWithNothingBeside) {
