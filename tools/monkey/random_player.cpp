@@ -243,7 +243,16 @@ Gesture RandomPlayer::head_for_target(const ScreenOffers& screen) {
             press(OfferRole::play);
             break;
         case ScreenKind::map: {
-            if (press(OfferRole::intro_skip)) break;
+            if (screen.first(OfferRole::intro_skip) && intro_waits_ != 0) {
+                if (intro_waits_ < 0) {
+                    press(OfferRole::intro_skip);
+                    intro_waits_ = 20;
+                } else {
+                    --intro_waits_;
+                    wait(g, 0.5);
+                }
+                break;
+            }
             if (soak_.kind == ScreenKind::title) {
                 press(OfferRole::map_home);
                 break;
@@ -284,6 +293,7 @@ Gesture RandomPlayer::head_for_target(const ScreenOffers& screen) {
 }
 
 Gesture RandomPlayer::next(const ScreenOffers& screen) {
+    if (screen.kind != ScreenKind::map) intro_waits_ = -1;
     if (soak_.kind == ScreenKind::none || soak_.matches(screen)) return play(screen);
     return head_for_target(screen);
 }

@@ -57,4 +57,8 @@ private:
 
     std::mt19937_64 random_;
     SoakTarget soak_;
+    // On the way to the target: waits left for the map's intro to fly off
+    // after its skip was pressed (a press in its flight starts it again);
+    // -1 before the press.
+    int intro_waits_ = -1;
 };
