@@ -229,7 +229,7 @@ TEST_F(ServicesStore, AFileWithoutReadPermissionKeepsItsProgress) {
             return 0;
         },
         true);
-    if (child.exited && child.status == 125) GTEST_SKIP() << child.output;
+    if (child.exited && child.status == kCannotRunAsOrdinaryUser) GTEST_SKIP() << child.output;
     ASSERT_TRUE(child.exited && child.status == 0) << child.output;
     EXPECT_NE(child.output.find("log settings: cannot read " + path_ + ": Permission denied"), std::string::npos)
         << child.output;

@@ -155,7 +155,7 @@ protected:
         }
         const std::string text = read_to_end(fd);
         ::close(fd);
-        if (WIFEXITED(raw) && WEXITSTATUS(raw) == 125) skipped_ = text;
+        if (WIFEXITED(raw) && WEXITSTATUS(raw) == kCannotRunAsOrdinaryUser) skipped_ = text;
         ++kills_;
         return parse_report(text);
     }

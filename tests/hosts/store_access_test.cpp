@@ -5,6 +5,10 @@
 
 #include <unistd.h>
 
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -80,10 +84,12 @@ TEST(StoreAccess, AStoreThatCannotBeReadOrWrittenIsLeftAsItWas) {
                 const std::string store_arg = store.string(), script = dir + "/script.txt";
                 ::execl(DEFUSE_HEADLESS_BINARY, DEFUSE_HEADLESS_BINARY, "--seed", "3", "--store", store_arg.c_str(),
                         "--script", script.c_str(), static_cast<char*>(nullptr));
-                return 127;
+                // The build folder is closed to an ordinary user here.
+                std::printf("cannot run %s as an ordinary user: %s\n", DEFUSE_HEADLESS_BINARY, std::strerror(errno));
+                return kCannotRunAsOrdinaryUser;
             },
             c.as_ordinary_user);
-        if (child.exited && child.status == 125) GTEST_SKIP() << child.output;
+        if (child.exited && child.status == kCannotRunAsOrdinaryUser) GTEST_SKIP() << child.output;
         EXPECT_TRUE(child.exited && child.status == 0) << child.output;
 
         std::string logged = c.logged;

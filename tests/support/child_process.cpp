@@ -14,9 +14,6 @@ namespace {
 
 constexpr uid_t kNobody = 65534;
 
-// Exit status of a child that could not give up root.
-constexpr int kCannotDrop = 125;
-
 bool drop_root() {
     if (::geteuid() != 0) return true;
     return ::setgroups(0, nullptr) == 0 && ::setgid(ordinary_gid()) == 0 && ::setuid(ordinary_uid()) == 0 &&
@@ -72,7 +69,7 @@ pid_t start_child(const std::function<int(int)>& body, int* report_fd, bool as_o
     }
     if (pid == 0) {
         ::close(pipe_fds[0]);
-        int status = kCannotDrop;
+        int status = kCannotRunAsOrdinaryUser;
         if (!as_ordinary_user || drop_root()) status = body(pipe_fds[1]);
         else write_report(pipe_fds[1], std::string("cannot drop root: ") + std::strerror(errno));
         ::close(pipe_fds[1]);

@@ -1,5 +1,5 @@
 #pragma once
-// Runs a piece of a test in a child process: to kill it at will, or to run it
+// Runs some of a test in a child process: to kill it at will, or to run it
 // as an ordinary user. Root ignores file and folder permissions, so a test of
 // what an unreadable file or a read-only folder does drops root's rights in
 // the child (it becomes "nobody"); run by anyone else it runs as it is.
@@ -7,6 +7,11 @@
 
 #include <functional>
 #include <string>
+
+// The exit status of a child that cannot run as an ordinary user (root's
+// rights cannot be dropped, or what it needs is closed to it); it says why
+// in its report, and the test skips.
+constexpr int kCannotRunAsOrdinaryUser = 125;
 
 struct ChildResult {
     bool exited = false;   // false: ended by a signal
