@@ -12,7 +12,8 @@ ensure_packages() {
         return 0
     fi
     for package in "${wanted[@]}"; do
-        dpkg-query -W -f='${Status}\n' "$package" 2>/dev/null | grep -q '^install ok installed$' ||
+        # One status a line (a package installed for two architectures has two).
+        [[ "$(dpkg-query -W -f='${Status}\n' "$package" 2>/dev/null)" == "install ok installed"* ]] ||
             missing+=("$package")
     done
     [ ${#missing[@]} -eq 0 ] && return 0
@@ -21,7 +22,7 @@ ensure_packages() {
     if [ "$(id -u)" -ne 0 ]; then
         if ! command -v sudo >/dev/null 2>&1; then
             echo "missing packages: ${missing[*]}" >&2
-            echo "install them as root: apt-get install ${missing[*]}" >&2
+            echo "install them as root (apt-get install ${missing[*]}), then run this again" >&2
             exit 1
         fi
         as=(sudo)

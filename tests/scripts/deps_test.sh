@@ -14,7 +14,7 @@ make_bin() {  # make_bin yes|no|nodpkg: with sudo, without, without dpkg-query
     for tool in bash sed grep dirname env cat; do ln -s "$(command -v "$tool")" "$work/bin/$tool"; done
     cat > "$work/bin/dpkg-query" <<'EOS'
 #!/bin/bash
-for p in $FAKE_INSTALLED; do [ "$p" = "${!#}" ] && { echo "install ok installed"; exit 0; }; done
+for p in $FAKE_INSTALLED; do [ "$p" = "${!#}" ] && { printf "install ok installed"; exit 0; }; done
 exit 1
 EOS
     printf '#!/bin/bash\necho "$FAKE_UID"\n' > "$work/bin/id"
