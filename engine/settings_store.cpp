@@ -46,6 +46,12 @@ ReadResult read_file(const std::string& path, std::string* out, int* error) {
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     *error = errno;
     if (fd < 0) return *error == ENOENT ? ReadResult::missing : ReadResult::unreadable;
+    struct stat st;
+    if (::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
+        *error = EISDIR;
+        ::close(fd);
+        return ReadResult::unreadable;
+    }
     out->clear();
     char buffer[4096];
     for (;;) {
@@ -94,6 +100,13 @@ void move_aside(const std::string& path) {
     log_tag(kEngineLogTag, "settings: moved %s aside to %s", path.c_str(), target.c_str());
 }
 
+// Every failed save says so in the same words; the values stay in memory.
+bool not_saved(const std::string& path, const std::string& why) {
+    log_tag(kEngineLogTag, "settings: %s not saved: %s; the game plays on with the values in memory", path.c_str(),
+            why.c_str());
+    return false;
+}
+
 bool parse_int(const std::string& text, std::int32_t* out) {
     if (text.empty()) return false;
     errno = 0;
@@ -137,6 +150,7 @@ void SettingsStore::open(const std::string& path) {
 
 void SettingsStore::load() {
     values_.clear();
+    write_blocked_ = false;
     if (path_.empty()) return;
     std::string text;
     int error = 0;
@@ -144,9 +158,12 @@ void SettingsStore::load() {
     case ReadResult::missing:
         return;
     case ReadResult::unreadable:
-        log_tag(kEngineLogTag, "settings: cannot read %s: %s; starting empty", path_.c_str(),
-                std::strerror(error));
-        move_aside(path_);
+        // What cannot be read may still be the player's progress: it is
+        // neither moved nor written over this run.
+        write_blocked_ = true;
+        log_tag(kEngineLogTag,
+                "settings: cannot read %s: %s; playing on the defaults, and nothing is saved there this run",
+                path_.c_str(), std::strerror(error));
         return;
     case ReadResult::ok:
         break;
@@ -220,6 +237,7 @@ bool SettingsStore::flush() {
         log_tag(kEngineLogTag, "settings: flush without a file; nothing written");
         return false;
     }
+    if (write_blocked_) return not_saved(path_, "it could not be read when the game started");
     std::string text = std::string(kHeader) + "\n";
     for (const auto& entry : values_) {
         text += entry.first;
@@ -230,29 +248,22 @@ bool SettingsStore::flush() {
     const std::string folder = folder_of(path_);
     std::error_code ec;
     std::filesystem::create_directories(folder, ec);
-    if (ec) {
-        log_tag(kEngineLogTag, "settings: cannot create folder %s: %s", folder.c_str(), ec.message().c_str());
-        return false;
-    }
+    if (ec) return not_saved(path_, "cannot create folder " + folder + ": " + ec.message());
 
     const std::string temp = path_ + ".tmp";
     const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (fd < 0) {
-        log_tag(kEngineLogTag, "settings: cannot write %s: %s", temp.c_str(), std::strerror(errno));
-        return false;
-    }
-    const bool written = write_all(fd, text) && ::fsync(fd) == 0;
-    const int write_error = errno;
-    const bool closed = ::close(fd) == 0;
-    if (!written || !closed) {
-        log_tag(kEngineLogTag, "settings: cannot write %s: %s", temp.c_str(), std::strerror(write_error));
+    if (fd < 0) return not_saved(path_, "cannot write " + temp + ": " + std::strerror(errno));
+    int write_error = 0;
+    if (!write_all(fd, text) || ::fsync(fd) != 0) write_error = errno;
+    if (::close(fd) != 0 && write_error == 0) write_error = errno;
+    if (write_error != 0) {
         ::unlink(temp.c_str());
-        return false;
+        return not_saved(path_, "cannot write " + temp + ": " + std::strerror(write_error));
     }
     if (::rename(temp.c_str(), path_.c_str()) != 0) {
-        log_tag(kEngineLogTag, "settings: cannot replace %s: %s", path_.c_str(), std::strerror(errno));
+        const int rename_error = errno;
         ::unlink(temp.c_str());
-        return false;
+        return not_saved(path_, std::string("cannot replace it: ") + std::strerror(rename_error));
     }
     // The rename itself is only durable once the folder is synced.
     const int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
@@ -270,6 +281,7 @@ void SettingsStore::drop_unflushed() { load(); }
 void SettingsStore::reset() {
     path_.clear();
     values_.clear();
+    write_blocked_ = false;
     on_set = nullptr;
     on_flush = nullptr;
 }

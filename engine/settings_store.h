@@ -6,9 +6,14 @@
 //
 // The file is plain text: a header line "# defuse settings 1", then one
 // "KEY bool true|false" or "KEY int N" a line. A missing file is a new store.
-// A file that cannot be read or has no header is logged, moved aside to
+// A file that was read but has no header is logged, moved aside to
 // "PATH.corrupt" (or "PATH.corrupt.N"), never deleted, and read as empty. A
 // line that does not parse is logged and ignored.
+//
+// A file that cannot be read at all (a folder, no permission, an I/O error)
+// may still hold the player's progress: it is logged and left alone, the
+// store runs on the defaults in memory, and until the next open() no flush
+// writes anything over or beside it.
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -55,6 +60,7 @@ private:
     void load();
     std::string path_;
     std::map<std::string, Value> values_;
+    bool write_blocked_ = false;
 };
 
 }  // namespace eng

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 
 #include "engine/engine.h"
@@ -63,6 +64,17 @@ bool DesktopHost::open() {
     image_ = true;
 
     const bool screenshot = !options_.screenshot_path.empty();
+    // Without a display (a remote shell) SDL falls back on its own to a
+    // driver that shows nothing, and the game would run unseen until killed.
+    // A driver the user chose, or a screenshot run, is meant.
+    const char* chosen = std::getenv("SDL_VIDEODRIVER");
+    const char* driver = SDL_GetCurrentVideoDriver();
+    const bool unseen = driver && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0);
+    if (unseen && (!chosen || !*chosen) && !screenshot) {
+        return fail(std::string("no display to open a window on (SDL could only offer its ") + driver +
+                    " driver): play where a desktop is, or from one over ssh -X; a run with --script FILE "
+                    "--screenshot FILE.png needs no display");
+    }
     if (options_.fullscreen && !screenshot) {
         SDL_DisplayMode mode;
         if (SDL_GetDesktopDisplayMode(0, &mode) != 0)

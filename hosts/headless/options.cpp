@@ -12,20 +12,20 @@
 #error "DEFUSE_ASSETS_DIR must name the project's assets folder"
 #endif
 
-namespace {
-
-bool parse_unsigned(const std::string& text, std::uint64_t max, std::uint64_t* out) {
+bool parse_whole_number(const std::string& text, std::uint64_t max, std::uint64_t* out) {
     if (text.empty() || text.size() > 20) return false;
     std::uint64_t value = 0;
     for (char c : text) {
         if (c < '0' || c > '9') return false;
         const std::uint64_t digit = static_cast<std::uint64_t>(c - '0');
-        if (value > (max - digit) / 10) return false;
+        if (digit > max || value > (max - digit) / 10) return false;
         value = value * 10 + digit;
     }
     *out = value;
     return true;
 }
+
+namespace {
 
 bool parse_random(const std::string& text, std::vector<std::uint32_t>* out) {
     std::vector<std::uint32_t> values;
@@ -34,7 +34,7 @@ bool parse_random(const std::string& text, std::vector<std::uint32_t>* out) {
         const std::size_t comma = text.find(',', start);
         const std::string word = text.substr(start, comma == std::string::npos ? std::string::npos : comma - start);
         std::uint64_t value = 0;
-        if (!parse_unsigned(word, 0xffffffffu, &value)) return false;
+        if (!parse_whole_number(word, 0xffffffffu, &value)) return false;
         values.push_back(static_cast<std::uint32_t>(value));
         if (comma == std::string::npos) break;
         start = comma + 1;
@@ -49,8 +49,8 @@ bool parse_window(const std::string& text, eng::Size* out) {
     const std::size_t x = text.find('x');
     if (x == std::string::npos) return false;
     std::uint64_t w = 0, h = 0;
-    if (!parse_unsigned(text.substr(0, x), kMaxWindowSide, &w) ||
-        !parse_unsigned(text.substr(x + 1), kMaxWindowSide, &h) || w == 0 || h == 0) {
+    if (!parse_whole_number(text.substr(0, x), kMaxWindowSide, &w) ||
+        !parse_whole_number(text.substr(x + 1), kMaxWindowSide, &h) || w == 0 || h == 0) {
         return false;
     }
     *out = eng::Size(static_cast<float>(w), static_cast<float>(h));
@@ -89,7 +89,7 @@ bool parse_host_options(const std::vector<std::string>& args, HostOptions* out, 
             value = args[++i];
         }
         if (name == "--seed") {
-            if (!parse_unsigned(value, ~std::uint64_t{0}, &options.seed)) {
+            if (!parse_whole_number(value, ~std::uint64_t{0}, &options.seed)) {
                 *error = "--seed takes a whole number from 0 to 18446744073709551615, not \"" + value + "\"";
                 return false;
             }

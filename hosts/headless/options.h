@@ -19,6 +19,9 @@ struct HostOptions {
     bool help = false;
 };
 
+// Decimal digits only, from 0 to max.
+bool parse_whole_number(const std::string& text, std::uint64_t max, std::uint64_t* out);
+
 // Accepts "--name value" and "--name=value". False with a message on an
 // unknown option, a missing value or a value out of range.
 bool parse_host_options(const std::vector<std::string>& args, HostOptions* out, std::string* error);

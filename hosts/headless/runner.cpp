@@ -1,19 +1,12 @@
 #include "hosts/headless/runner.h"
 
-#include <algorithm>
-#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <random>
 #include <sstream>
 
-#include "app/game_app.h"
-#include "common/game_state.h"
-#include "engine/engine.h"
-#include "hosts/headless/event_log.h"
-#include "hosts/headless/game_start.h"
+#include "hosts/headless/headless_game.h"
 #include "hosts/headless/options.h"
-#include "hosts/headless/script.h"
 #include "hosts/headless/script_executor.h"
 
 const char* const kDefaultScript =
@@ -24,25 +17,6 @@ const char* const kDefaultScript =
 namespace {
 
 constexpr const char* kProgram = "defuse-headless";
-constexpr double kFrame = 1.0 / 60.0;
-
-// Frames on the virtual clock, as fast as they go.
-class HeadlessHost : public ScriptHost {
-public:
-    explicit HeadlessHost(GameApp* app) : app_(app) {}
-    bool frames(long long count) override {
-        for (long long i = 0; i < count; ++i) eng::Director::instance().step(kFrame);
-        return true;
-    }
-    void touch(eng::EventDispatcher::Phase phase, int id, const eng::Vec2& window_point) override {
-        const eng::Size window = eng::Director::instance().window_size();
-        eng::Director::instance().queue_touch(phase, id, eng::Vec2(window_point.x, window.height - window_point.y));
-    }
-    eng::Application* app() override { return app_; }
-
-private:
-    GameApp* app_;
-};
 
 int fail(std::ostream& err, const std::string& message) {
     err << kProgram << ": " << message << '\n';
@@ -83,21 +57,7 @@ int run_headless(const std::vector<std::string>& args, std::istream& standard_in
         err << kProgram << ": seed " << options.seed << '\n';
     }
 
-    eng::reset_engine();
-    reset_game_state();
-    install_event_log(out);
-    configure_engine(options);
-    GameApp* app = launch_game();
-
-    HeadlessHost host(app);
-    const ScriptEnd end = run_script(*script, host, kProgram, out, err);
-    const int status = end == ScriptEnd::malformed ? 2 : 0;
-    out.flush();
-
-    // Nothing is flushed on the way out: the store holds what the game saved.
-    remove_event_log();
-    eng::reset_engine();
-    reset_game_state();
-    delete app;
-    return status;
+    HeadlessGame game(options, out);
+    const ScriptEnd end = run_script(*script, game, kProgram, out, err);
+    return end == ScriptEnd::malformed ? 2 : 0;
 }

@@ -10,84 +10,69 @@
 #include "engine/scene.h"
 #include "hosts/headless/event_log.h"
 
-namespace {
-
 using Phase = eng::EventDispatcher::Phase;
 
-class Executor {
-public:
-    Executor(ScriptHost& host, const char* program, std::ostream& out, std::ostream& err, int first_id)
-        : host_(host), program_(program), out_(out), err_(err), touch_id_(first_id - 1) {}
+ScriptExecutor::ScriptExecutor(ScriptHost& host, const char* program, std::ostream& out, std::ostream& err,
+                               int first_touch_id)
+    : host_(host), program_(program), out_(out), err_(err), touch_id_(first_touch_id - 1) {}
 
-    // False when the script ends here.
-    bool execute(const ScriptCommand& c, int line) {
-        using K = ScriptCommand::Kind;
-        line_ = line;
-        switch (c.kind) {
-            case K::none: return true;
-            case K::wait: return host_.frames(std::llround(c.seconds * 60.0));
-            case K::tap:
-                ++touch_id_;
-                touch(Phase::began, c.x1, c.y1);
-                touch(Phase::ended, c.x1, c.y1);
-                return host_.frames(1);
-            case K::down:
-                ++touch_id_;
-                touch(Phase::began, c.x1, c.y1);
-                return host_.frames(1);
-            case K::move: touch(Phase::moved, c.x1, c.y1); return host_.frames(1);
-            case K::up: touch(Phase::ended, c.x1, c.y1); return host_.frames(1);
-            case K::drag:
-                ++touch_id_;
-                touch(Phase::began, c.x1, c.y1);
+bool ScriptExecutor::execute(const ScriptCommand& c, int line) {
+    using K = ScriptCommand::Kind;
+    line_ = line;
+    switch (c.kind) {
+        case K::none: return true;
+        case K::wait: return host_.frames(std::llround(c.seconds * 60.0));
+        case K::tap:
+            ++touch_id_;
+            touch(Phase::began, c.x1, c.y1);
+            touch(Phase::ended, c.x1, c.y1);
+            return host_.frames(1);
+        case K::down:
+            ++touch_id_;
+            touch(Phase::began, c.x1, c.y1);
+            return host_.frames(1);
+        case K::move: touch(Phase::moved, c.x1, c.y1); return host_.frames(1);
+        case K::up: touch(Phase::ended, c.x1, c.y1); return host_.frames(1);
+        case K::drag:
+            ++touch_id_;
+            touch(Phase::began, c.x1, c.y1);
+            if (!host_.frames(1)) return false;
+            for (int i = 1; i <= c.moves; ++i) {
+                const float f = static_cast<float>(i) / static_cast<float>(c.moves);
+                touch(Phase::moved, c.x1 + (c.x2 - c.x1) * f, c.y1 + (c.y2 - c.y1) * f);
                 if (!host_.frames(1)) return false;
-                for (int i = 1; i <= c.moves; ++i) {
-                    const float f = static_cast<float>(i) / static_cast<float>(c.moves);
-                    touch(Phase::moved, c.x1 + (c.x2 - c.x1) * f, c.y1 + (c.y2 - c.y1) * f);
-                    if (!host_.frames(1)) return false;
-                }
-                touch(Phase::ended, c.x2, c.y2);
-                return host_.frames(1);
-            case K::background:
-                if (eng::Application* app = host_.app()) app->app_to_background();
-                return true;
-            case K::foreground:
-                if (eng::Application* app = host_.app()) app->app_to_foreground();
-                return true;
-            case K::dump: dump_tree(out_, eng::Director::instance().running_scene()); return true;
-            case K::quit: return false;
-        }
-        return true;
+            }
+            touch(Phase::ended, c.x2, c.y2);
+            return host_.frames(1);
+        case K::background:
+            if (eng::Application* app = host_.app()) app->app_to_background();
+            return true;
+        case K::foreground:
+            if (eng::Application* app = host_.app()) app->app_to_foreground();
+            return true;
+        case K::dump: dump_tree(out_, eng::Director::instance().running_scene()); return true;
+        case K::quit: return false;
     }
+    return true;
+}
 
-private:
-    // A design point -> the window's drawing coordinates, held inside it.
-    void touch(Phase phase, float x, float y) {
-        const eng::Size window = eng::Director::instance().window_size();
-        float wx = x * (window.width / 1024.f);
-        float wy = y * (window.height / 768.f);
-        if (wx < 0.f || wy < 0.f || wx > window.width || wy > window.height) {
-            err_ << program_ << ": script line " << line_ << ": touch at " << x << ' ' << y
-                 << " lies outside the window; held at its edge\n";
-            wx = std::clamp(wx, 0.f, window.width);
-            wy = std::clamp(wy, 0.f, window.height);
-        }
-        host_.touch(phase, touch_id_, eng::Vec2(wx, wy));
+// A design point -> the window's drawing coordinates, held inside it.
+void ScriptExecutor::touch(Phase phase, float x, float y) {
+    const eng::Size window = eng::Director::instance().window_size();
+    float wx = x * (window.width / 1024.f);
+    float wy = y * (window.height / 768.f);
+    if (wx < 0.f || wy < 0.f || wx > window.width || wy > window.height) {
+        err_ << program_ << ": script line " << line_ << ": touch at " << x << ' ' << y
+             << " lies outside the window; held at its edge\n";
+        wx = std::clamp(wx, 0.f, window.width);
+        wy = std::clamp(wy, 0.f, window.height);
     }
-
-    ScriptHost& host_;
-    const char* program_;
-    std::ostream& out_;
-    std::ostream& err_;
-    int touch_id_;
-    int line_ = 0;
-};
-
-}  // namespace
+    host_.touch(phase, touch_id_, eng::Vec2(wx, wy));
+}
 
 ScriptEnd run_script(std::istream& script, ScriptHost& host, const char* program, std::ostream& out,
                      std::ostream& err, int first_touch_id) {
-    Executor executor(host, program, out, err, first_touch_id);
+    ScriptExecutor executor(host, program, out, err, first_touch_id);
     std::string text;
     for (int line = 1; std::getline(script, text); ++line) {
         ScriptCommand command;

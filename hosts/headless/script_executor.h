@@ -27,6 +27,28 @@ public:
     virtual eng::Application* app() = 0;
 };
 
+// Runs one parsed command after another on a host, numbering the touches.
+class ScriptExecutor {
+public:
+    // "dump" writes to out; the message about a touch outside the window goes
+    // to err as "PROGRAM: script line N: ...". Touches are numbered from
+    // first_touch_id on.
+    ScriptExecutor(ScriptHost& host, const char* program, std::ostream& out, std::ostream& err,
+                   int first_touch_id = 1);
+    // False when the script ends here (quit, or the host has to stop).
+    bool execute(const ScriptCommand& command, int line);
+
+private:
+    void touch(eng::EventDispatcher::Phase phase, float x, float y);
+
+    ScriptHost& host_;
+    const char* program_;
+    std::ostream& out_;
+    std::ostream& err_;
+    int touch_id_;
+    int line_ = 0;
+};
+
 enum class ScriptEnd {
     finished,   // ran to its last line
     quit,       // a "quit" line, or the host had to stop

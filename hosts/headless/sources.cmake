@@ -3,6 +3,7 @@
 add_library(host_support STATIC
   hosts/headless/event_log.cpp
   hosts/headless/game_start.cpp
+  hosts/headless/headless_game.cpp
   hosts/headless/options.cpp
   hosts/headless/runner.cpp
   hosts/headless/script.cpp

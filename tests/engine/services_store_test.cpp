@@ -13,6 +13,7 @@
 
 #include "engine/log.h"
 #include "engine/settings_store.h"
+#include "tests/support/child_process.h"
 
 namespace fs = std::filesystem;
 
@@ -157,15 +158,91 @@ TEST_F(ServicesStore, ASecondCorruptFileDoesNotReplaceTheFirst) {
     EXPECT_EQ(read_text(path_ + ".corrupt.2"), "third bad file");
 }
 
-TEST_F(ServicesStore, UnreadableFileIsMovedAside) {
-    // A folder where the file should be cannot be read as one.
-    fs::create_directories(path_);
-    write_text(fs::path(path_) / "inside", "kept");
-    store().open(path_);
-    EXPECT_TRUE(logged("cannot read"));
-    EXPECT_EQ(read_text(fs::path(path_ + ".corrupt") / "inside"), "kept");
-    store().set_bool("isRunMoreThanOnce", true);
+// What cannot be read may hold the player's progress all the same: it stays
+// where and what it is, the store runs on the defaults, and no flush writes
+// over it or beside it until another file is opened.
+TEST_F(ServicesStore, APathThatCannotBeReadIsLeftAloneAndNeverWritten) {
+    struct Case {
+        const char* label;
+        std::string path;
+        const char* error;
+    };
+    const std::string folder = path_;
+    fs::create_directories(folder);
+    write_text(fs::path(folder) / "inside", "kept");
+    // Reading the start of a process's own memory is an I/O error.
+    const Case cases[] = {
+        {"a folder", folder, "Is a directory"},
+        {"an I/O error", "/proc/self/mem", "Input/output error"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        lines_.clear();
+        store().open(c.path);
+        EXPECT_TRUE(logged("cannot read " + c.path + ": " + c.error)) << (lines_.empty() ? "" : lines_[0]);
+        EXPECT_FALSE(logged("aside"));
+        EXPECT_FALSE(store().has_key("isRunMoreThanOnce"));
+        store().set_bool("isRunMoreThanOnce", true);
+        store().set_int("Get_Level", 0);
+        EXPECT_EQ(store().get_int("Get_Level", -1), 0);
+        lines_.clear();
+        EXPECT_FALSE(store().flush());
+        EXPECT_FALSE(store().flush());
+        EXPECT_EQ(lines_.size(), 2u);
+        EXPECT_TRUE(logged(c.path + " not saved: it could not be read"));
+    }
+    EXPECT_EQ(folder_entries(), std::vector<std::string>{"settings.txt"});
+    EXPECT_TRUE(fs::is_directory(folder));
+    EXPECT_EQ(read_text(fs::path(folder) / "inside"), "kept");
+
+    // The next file opened is saved as usual.
+    const std::string other = (dir_ / "other.txt").string();
+    store().open(other);
+    store().set_int("Get_Level", 3);
     EXPECT_TRUE(store().flush());
+    store().reset();
+    store().open(other);
+    EXPECT_EQ(store().get_int("Get_Level"), 3);
+}
+
+// A file the player cannot read for now (its permissions) keeps the progress
+// it holds: not moved aside, not written over, and read again once it can be.
+TEST_F(ServicesStore, AFileWithoutReadPermissionKeepsItsProgress) {
+    const std::string saved =
+        "# defuse settings 1\nGet_Current_Level int 6\nGet_Level int 5\nisRunMoreThanOnce bool true\n";
+    write_text(path_, saved);
+    fs::permissions(path_, fs::perms::none);
+    // Anyone may write in the folder: moving the file or writing beside it
+    // would succeed if the store tried.
+    fs::permissions(dir_, fs::perms::all);
+    const ChildResult child = run_in_child(
+        [this](int report) {
+            std::string text;
+            eng::set_log_sink([&text](const std::string&, const std::string& line) { text += "log " + line + "\n"; });
+            store().open(path_);
+            text += store().has_key("Get_Level") ? "has progress\n" : "no progress\n";
+            store().set_bool("isRunMoreThanOnce", true);
+            store().set_int("Get_Level", 0);
+            store().set_int("Get_Current_Level", 1);
+            text += store().flush() ? "flushed\n" : "not flushed\n";
+            write_report(report, text);
+            return 0;
+        },
+        true);
+    if (child.exited && child.status == kCannotRunAsOrdinaryUser) GTEST_SKIP() << child.output;
+    ASSERT_TRUE(child.exited && child.status == 0) << child.output;
+    EXPECT_NE(child.output.find("log settings: cannot read " + path_ + ": Permission denied"), std::string::npos)
+        << child.output;
+    EXPECT_NE(child.output.find("no progress\n"), std::string::npos) << child.output;
+    EXPECT_NE(child.output.find("not flushed\n"), std::string::npos) << child.output;
+    EXPECT_EQ(child.output.find("aside"), std::string::npos) << child.output;
+
+    EXPECT_EQ(folder_entries(), std::vector<std::string>{"settings.txt"});
+    fs::permissions(path_, fs::perms::owner_read | fs::perms::owner_write);
+    EXPECT_EQ(read_text(path_), saved);
+    store().open(path_);
+    EXPECT_EQ(store().get_int("Get_Level"), 5);
+    EXPECT_EQ(store().get_int("Get_Current_Level"), 6);
 }
 
 TEST_F(ServicesStore, BadLinesAreLoggedAndIgnoredGoodLinesKept) {

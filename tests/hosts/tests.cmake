@@ -3,11 +3,12 @@ add_executable(hosts_tests
   ${CMAKE_CURRENT_SOURCE_DIR}/hosts/options_test.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/hosts/runner_test.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/hosts/script_test.cpp
+  ${CMAKE_CURRENT_SOURCE_DIR}/hosts/store_access_test.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/hosts/whole_game_test.cpp
   # What each level's search stage is, for playing every level in the runner.
   ${CMAKE_CURRENT_SOURCE_DIR}/stages/search/search_fixture.cpp
 )
-target_link_libraries(hosts_tests PRIVATE host_support test_support GTest::gtest_main)
+target_link_libraries(hosts_tests PRIVATE host_support test_support test_system GTest::gtest_main)
 target_compile_definitions(hosts_tests PRIVATE DEFUSE_HEADLESS_BINARY="$<TARGET_FILE:defuse-headless>")
 add_dependencies(hosts_tests defuse-headless)
 gtest_discover_tests(hosts_tests DISCOVERY_TIMEOUT 60)

@@ -206,6 +206,48 @@ TEST_F(DesktopHostTest, EscapeAndClosingQuitWithoutFlushing) {
     EXPECT_FALSE(std::filesystem::exists(options.host.store));
 }
 
+// Over a remote shell there is no display, and SDL would fall back on a
+// driver that shows nothing: the host says so in one line and stops, unless
+// the user chose a driver or only wants a screenshot.
+TEST_F(DesktopHostTest, WithoutADisplayItSaysHowToGetAWindow) {
+    struct Saved {
+        const char* name;
+        bool set;
+        std::string value;
+    };
+    std::vector<Saved> saved;
+    for (const char* name : {"SDL_VIDEODRIVER", "DISPLAY", "WAYLAND_DISPLAY"}) {
+        const char* v = std::getenv(name);
+        saved.push_back({name, v != nullptr, v ? v : ""});
+        unsetenv(name);
+    }
+    auto restore = [&saved] {
+        for (const Saved& s : saved) {
+            if (s.set) setenv(s.name, s.value.c_str(), 1);
+            else unsetenv(s.name);
+        }
+    };
+    {
+        desktop::DesktopHost unseen(options);
+        if (unseen.open()) {
+            const std::string driver = SDL_GetCurrentVideoDriver();
+            restore();
+            GTEST_SKIP() << "SDL reaches a display here without being told (" << driver << ")";
+        }
+        EXPECT_NE(unseen.error().find("no display"), std::string::npos) << unseen.error();
+        EXPECT_NE(unseen.error().find("ssh -X"), std::string::npos) << unseen.error();
+        EXPECT_NE(unseen.error().find("--screenshot"), std::string::npos) << unseen.error();
+        EXPECT_EQ(unseen.error().find('\n'), std::string::npos) << "more than one line";
+        EXPECT_EQ(SDL_WasInit(SDL_INIT_VIDEO), 0u);
+    }
+    desktop::DesktopOptions shot = options;
+    shot.screenshot_path = temp + "/shot.png";
+    EXPECT_TRUE(desktop::DesktopHost(shot).open());
+    setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    EXPECT_TRUE(desktop::DesktopHost(options).open());
+    restore();
+}
+
 TEST_F(DesktopHostTest, UnreadableAssetFolderStopsBeforeAnythingStarts) {
     options.host.assets = temp + "/no-such-folder";
     desktop::DesktopHost bad(options);

@@ -47,6 +47,9 @@ struct Shot {
     std::vector<Sample> samples;
 };
 
+// ctest lists a case by its parameter too: the screen's name, not its bytes.
+void PrintTo(const Shot& shot, std::ostream* out) { *out << shot.name; }
+
 std::vector<eng::Node*> all_nodes(eng::Node* root) {
     std::vector<eng::Node*> out;
     if (!root || !root->visible()) return out;

@@ -1,0 +1,129 @@
+// The built defuse-headless on a settings file it cannot read, or in a
+// folder it cannot write in. Root reads and writes whatever it likes, so
+// those cases run the program as an ordinary user (see child_process.h).
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "tests/support/child_process.h"
+#include "tests/support/temp_folder.h"
+
+#ifndef DEFUSE_HEADLESS_BINARY
+#error "DEFUSE_HEADLESS_BINARY must name the built runner"
+#endif
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// Through the title to the level map, past its intro, and a look at it.
+const char* const kToTheMap = "wait 11.5\ntap 512 275\nwait 0.5\ntap 736 293\nwait 2.5\ndump\n";
+
+// A settings file the game cannot read or a folder it cannot write in: a
+// clear log line, the game plays on, and what was there stays as it was.
+TEST(StoreAccess, AStoreThatCannotBeReadOrWrittenIsLeftAsItWas) {
+    TempFolder temp("store-access");
+    ASSERT_FALSE(temp.path().empty());
+    const std::string& dir = temp.path();
+    const std::string progress = "# defuse settings 1\nGet_Current_Level int 6\nGet_Level int 5\n";
+    struct Case {
+        const char* label;
+        bool as_ordinary_user;  // root reads and writes whatever it likes
+        bool store_is_folder;
+        bool file;              // a file with progress (and no first-run flag)
+        fs::perms file_perms;
+        fs::perms folder_perms;
+        const char* logged;
+        int unlocked;           // level buttons the map shows unlocked
+    };
+    const fs::perms rx = fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
+                         fs::perms::group_exec | fs::perms::others_read | fs::perms::others_exec;
+    const fs::perms rw = fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read |
+                         fs::perms::others_read;
+    const Case cases[] = {
+        {"a folder where the file should be", false, true, false, rw, fs::perms::all,
+         "cannot read %: Is a directory", 1},
+        {"a file it may not read", true, false, true, fs::perms::none, fs::perms::all,
+         "cannot read %: Permission denied", 1},
+        {"a read-only folder without a file", true, false, false, rw, rx,
+         "% not saved: cannot write %.tmp: Permission denied", 1},
+        {"a read-only folder with progress", true, false, true, rw, rx,
+         "% not saved: cannot write %.tmp: Permission denied", 6},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        const fs::path folder = fs::path(dir) / c.label;
+        fs::create_directories(folder);
+        const fs::path store = folder / "settings.txt";
+        if (c.store_is_folder) {
+            fs::create_directories(store);
+            std::ofstream(store / "inside") << "kept";
+        }
+        if (c.file) std::ofstream(store) << progress;
+        if (c.file) fs::permissions(store, c.file_perms);
+        fs::permissions(dir, rx | fs::perms::owner_write);
+        fs::permissions(folder, c.folder_perms);
+        {
+            std::ofstream file(dir + "/script.txt");
+            file << kToTheMap;
+        }
+        const ChildResult child = run_in_child(
+            [&](int report) {
+                ::dup2(report, 1);
+                ::dup2(report, 2);
+                const std::string store_arg = store.string(), script = dir + "/script.txt";
+                ::execl(DEFUSE_HEADLESS_BINARY, DEFUSE_HEADLESS_BINARY, "--seed", "3", "--store", store_arg.c_str(),
+                        "--script", script.c_str(), static_cast<char*>(nullptr));
+                // The build folder is closed to an ordinary user here.
+                std::printf("cannot run %s as an ordinary user: %s\n", DEFUSE_HEADLESS_BINARY, std::strerror(errno));
+                return kCannotRunAsOrdinaryUser;
+            },
+            c.as_ordinary_user);
+        if (child.exited && child.status == kCannotRunAsOrdinaryUser) GTEST_SKIP() << child.output;
+        EXPECT_TRUE(child.exited && child.status == 0) << child.output;
+
+        std::string logged = c.logged;
+        for (std::size_t at; (at = logged.find('%')) != std::string::npos;) logged.replace(at, 1, store.string());
+        EXPECT_NE(child.output.find(" log settings: " + logged), std::string::npos) << child.output;
+        EXPECT_EQ(child.output.find("aside"), std::string::npos) << child.output;
+        for (int level = 1; level <= 10; ++level) {
+            const std::string button = "sprite \"Level_" + std::to_string(level) + ".png\"";
+            const std::size_t at = child.output.find(button);
+            ASSERT_NE(at, std::string::npos) << child.output;
+            const std::string line = child.output.substr(at, child.output.find('\n', at) - at);
+            EXPECT_NE(line.find(level <= c.unlocked ? "opacity 255" : "opacity 100"), std::string::npos) << line;
+        }
+
+        // Nothing moved, written over or left beside.
+        fs::permissions(folder, fs::perms::all);
+        std::vector<std::string> names;
+        for (const auto& entry : fs::directory_iterator(folder)) names.push_back(entry.path().filename().string());
+        EXPECT_EQ(names, (c.file || c.store_is_folder ? std::vector<std::string>{"settings.txt"}
+                                                       : std::vector<std::string>{}));
+        if (c.store_is_folder) {
+            std::ifstream in(store / "inside");
+            std::stringstream kept;
+            kept << in.rdbuf();
+            EXPECT_EQ(kept.str(), "kept");
+        }
+        if (c.file) {
+            fs::permissions(store, rw);
+            std::ifstream in(store);
+            std::stringstream kept;
+            kept << in.rdbuf();
+            EXPECT_EQ(kept.str(), progress);
+        }
+    }
+}
+
+}  // namespace

@@ -1,0 +1,39 @@
+#pragma once
+// Runs some of a test in a child process: to kill it at will, or to run it
+// as an ordinary user. Root ignores file and folder permissions, so a test of
+// what an unreadable file or a read-only folder does drops root's rights in
+// the child (it becomes "nobody"); run by anyone else it runs as it is.
+#include <sys/types.h>
+
+#include <functional>
+#include <string>
+
+// The exit status of a child that cannot run as an ordinary user (root's
+// rights cannot be dropped, or what it needs is closed to it); it says why
+// in its report, and the test skips.
+constexpr int kCannotRunAsOrdinaryUser = 125;
+
+struct ChildResult {
+    bool exited = false;   // false: ended by a signal
+    int status = -1;       // exit status, or the signal's number
+    std::string output;    // what the child wrote to its output pipe
+};
+
+// Forks; the child runs body with a file descriptor to write its report to,
+// and exits with body's return value. The parent waits and collects.
+ChildResult run_in_child(const std::function<int(int report_fd)>& body, bool as_ordinary_user = false);
+
+// Starts body in a child without waiting: its pid, and in *report_fd the read
+// end of its report pipe (the caller closes it). -1 when fork fails.
+pid_t start_child(const std::function<int(int report_fd)>& body, int* report_fd, bool as_ordinary_user = false);
+
+// Reads what is left in a pipe up to its end.
+std::string read_to_end(int fd);
+
+// Writes all of text to fd; false when it could not.
+bool write_report(int fd, const std::string& text);
+
+// As root: the user and group a child drops to ("nobody"); otherwise the
+// caller's own. Files a child must reach are made readable or writable for it.
+uid_t ordinary_uid();
+gid_t ordinary_gid();

@@ -1,0 +1,206 @@
+// The rules random play is judged by: a trace that keeps them passes, and
+// each way of breaking one is caught and named.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <filesystem>
+#include <functional>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "engine/settings_store.h"
+#include "tests/support/temp_folder.h"
+#include "tools/monkey/random_player.h"
+#include "tools/monkey/trace_check.h"
+
+namespace {
+
+// A search stage's heads-up display as a dump shows it, with the clock and
+// the tries label showing what the case says.
+std::vector<std::string> stage_dump(const std::string& time, const std::string& seconds, const std::string& tries) {
+    const std::string tail = " at 1.0,2.0 scale 1.000,1.000 rotation 0.0 z 0 opacity 255 visible tag -1";
+    return {
+        time + " dump scene -" + tail,
+        time + " dump   layer \"View_1\"" + tail,
+        time + " dump     sprite \"Time_panal.png\"" + tail,
+        time + " dump     label \"00\"" + tail,
+        time + " dump     label \":\"" + tail,
+        time + " dump     label \"" + seconds + "\"" + tail,
+        time + " dump     sprite \"try_1.png\"" + tail,
+        time + " dump     label \"" + tries + "\"" + tail,
+        time + " dump     menu -" + tail,
+        time + " dump       menu-item \"pause_screen_1.png\"" + tail,
+    };
+}
+
+const std::vector<std::string> kGoodTrace = {
+    "0.000 log creating the application",
+    "0.000 log ",
+    "0.000 ad banner-show 1",
+    "0.000 scene LoadingScreen",
+    "0.000 store set isRunMoreThanOnce true",
+    "0.000 store set Get_Level 0",
+    "0.000 store set Get_Current_Level 1",
+    "0.000 store flush",
+    "0.000 music play BG.mp3 loop",
+    "10.117 scene Home_Screen fade 1.0",
+    "11.500 music volume 0.0",
+    "11.500 music pause",
+    "11.500 music resume",
+    "11.500 sound button-3.mp3",
+    "11.500 sound stop-all",
+    "11.517 ad full-screen",
+    "11.517 dump -",
+    "40.000 store set Get_Level 1",
+    "40.000 store flush",
+    "40.000 store set Get_Current_Level 2",
+    "40.000 store flush",
+};
+
+std::vector<std::string> problems_of(const std::vector<std::string>& lines, StoredProgress start = {}) {
+    TraceChecker checker(start);
+    for (const std::string& line : lines) checker.line(line);
+    checker.finish();
+    return checker.problems();
+}
+
+TEST(TraceCheck, ATraceThatKeepsEveryRulePasses) {
+    std::vector<std::string> lines = kGoodTrace;
+    for (const std::string& line : stage_dump("41.000", "59", "05")) lines.push_back(line);
+    for (const std::string& line : stage_dump("42.000", "00", "00")) lines.push_back(line);
+    TraceChecker checker(StoredProgress{});
+    for (const std::string& line : lines) checker.line(line);
+    checker.finish();
+    EXPECT_EQ(checker.problems(), std::vector<std::string>{});
+    EXPECT_EQ(checker.dumps(), 2);
+    EXPECT_EQ(checker.labels_checked(), 6);
+    EXPECT_EQ(checker.flushes(), 3);
+    EXPECT_EQ(checker.scenes().at("Home_Screen"), 1);
+}
+
+TEST(TraceCheck, EachBrokenRuleIsCaughtAndNamed) {
+    struct Case {
+        const char* label;
+        std::vector<std::string> lines;
+        const char* problem;
+        StoredProgress start;
+    };
+    const Case cases[] = {
+        {"no time", {"12.34 log x"}, "does not start with the game time", {}},
+        {"time goes back", {"2.000 log a", "1.999 log b"}, "game time goes back", {}},
+        {"unknown event", {"1.000 jump 3 4"}, "does not parse", {}},
+        {"sound without a file", {"1.000 sound "}, "does not parse", {}},
+        {"music mode", {"1.000 music play BG.mp3 twice"}, "does not parse", {}},
+        {"store value", {"1.000 store set Get_Level seven"}, "does not parse", {}},
+        {"a position that is not a number",
+         {"1.000 dump scene - at nan,2.0 scale 1.000,1.000 rotation 0.0 z 0 opacity 255 visible tag -1"},
+         "does not parse", {}},
+        {"a dump node too deep",
+         {"1.000 dump scene - at 1.0,2.0 scale 1.000,1.000 rotation 0.0 z 0 opacity 255 visible tag -1",
+          "1.000 dump       sprite - at 1.0,2.0 scale 1.000,1.000 rotation 0.0 z 0 opacity 255 visible tag -1"},
+         "does not parse", {}},
+        {"a line cut by a newline in a log", {"1.000 log two", "lines"}, "does not start with the game time", {}},
+        {"six tries", stage_dump("1.000", "30", "06"), "the tries label shows \"06\"", {}},
+        {"negative tries", stage_dump("1.000", "30", "-1"), "the tries label shows \"-1\"", {}},
+        {"negative clock", stage_dump("1.000", "-1", "03"), "the clock shows \"-1\"", {}},
+        {"level too high", {"1.000 store set Get_Level 10"}, "\"Get_Level\" set out of 0 to 9", {}},
+        {"level negative", {"1.000 store set Get_Level -1"}, "\"Get_Level\" set out of 0 to 9", {}},
+        {"current level 0", {"1.000 store set Get_Current_Level 0"}, "\"Get_Current_Level\" set out of 1 to 10", {}},
+        {"current level 11", {"1.000 store set Get_Current_Level 11"}, "\"Get_Current_Level\" set out of 1 to 10", {}},
+        {"progress goes down", {"1.000 store set Get_Level 2", "1.000 store flush"},
+         "stored \"Get_Level\" goes down from 3", StoredProgress{3, 4}},
+        {"current level goes down", {"1.000 store set Get_Current_Level 3", "1.000 store flush"},
+         "stored \"Get_Current_Level\" goes down from 4", StoredProgress{3, 4}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        const std::vector<std::string> problems = problems_of(c.lines, c.start);
+        std::string all;
+        for (const std::string& p : problems) all += p + "\n";
+        ASSERT_EQ(problems.size(), 1u) << all;
+        EXPECT_NE(problems[0].find(c.problem), std::string::npos) << problems[0];
+    }
+}
+
+class TraceCheckFile : public ::testing::Test {
+protected:
+    void SetUp() override { ASSERT_FALSE(dir_.empty()); }
+    void save(int level, int current) {
+        eng::SettingsStore store;
+        store.open(path_);
+        store.set_bool("isRunMoreThanOnce", true);
+        store.set_int("Get_Level", level);
+        store.set_int("Get_Current_Level", current);
+        ASSERT_TRUE(store.flush());
+    }
+    std::vector<std::string> check(const StoredProgress& start, const std::vector<std::string>& lines) {
+        TraceChecker checker(start);
+        for (const std::string& line : lines) checker.line(line);
+        checker.check_settings_file(path_);
+        return checker.problems();
+    }
+    TempFolder folder_{"check"};
+    const std::string dir_ = folder_.path();
+    const std::string path_ = dir_ + "/settings.txt";
+};
+
+TEST_F(TraceCheckFile, TheFileMustHoldTheLastFlushAndLoadCleanlyWithNothingBeside) {
+    const std::vector<std::string> flushed = {"1.000 store set Get_Level 4", "1.000 store set Get_Current_Level 5",
+                                              "1.000 store flush"};
+    save(4, 5);
+    EXPECT_EQ(check({3, 4}, flushed), std::vector<std::string>{});
+    EXPECT_EQ(read_stored_progress(path_).level, 4);
+    EXPECT_EQ(check({4, 5}, {}), std::vector<std::string>{}) << "no flush: the file as it was";
+
+    struct Case {
+        const char* label;
+        std::function<void()> spoil;
+        const char* problem;
+    };
+    const Case cases[] = {
+        {"another value", [this] { save(3, 4); }, "the file holds 3/4, the last flush 4/5"},
+        {"out of range", [this] { save(12, 5); }, "the file's \"Get_Level\" is 12"},
+        {"not a settings file", [this] { std::ofstream(path_) << "garbage\n"; }, "does not load cleanly"},
+        {"a temporary file beside it", [this] { std::ofstream(path_ + ".tmp") << "x"; }, "a file is left beside it"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        std::filesystem::remove_all(dir_);
+        std::filesystem::create_directories(dir_);
+        save(4, 5);
+        c.spoil();
+        const std::vector<std::string> problems = check({3, 4}, flushed);
+        ASSERT_FALSE(problems.empty());
+        EXPECT_NE(problems[0].find(c.problem), std::string::npos) << problems[0];
+    }
+}
+
+TEST(SoakTarget, NamesAScreenOrAStageOfALevel) {
+    struct Case {
+        const char* text;
+        bool ok;
+        ScreenKind kind;
+        int level;
+    };
+    const Case cases[] = {
+        {"title", true, ScreenKind::title, 0},     {"map", true, ScreenKind::map, 0},
+        {"search:1", true, ScreenKind::search, 1}, {"defusal:10", true, ScreenKind::defusal, 10},
+        {"search", false, {}, 0},                  {"search:0", false, {}, 0},
+        {"defusal:11", false, {}, 0},              {"map:2", false, {}, 0},
+        {"search:x", false, {}, 0},                {"loading", false, {}, 0},
+        {"", false, {}, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        SoakTarget target;
+        ASSERT_EQ(parse_soak_target(c.text, &target), c.ok);
+        if (!c.ok) continue;
+        EXPECT_EQ(target.kind, c.kind);
+        EXPECT_EQ(target.level, c.level);
+        EXPECT_EQ(target.text(), c.text);
+    }
+}
+
+}  // namespace

@@ -1,0 +1,219 @@
+// defuse-monkey: seeded random play of the real game. It plays the game as
+// the headless runner does, decides each gesture from what the running
+// screen offers, writes every line to a script before it runs it, prints the
+// runner's trace, and checks the run (trace_check.h). The script it wrote
+// replays the run with defuse-headless.
+#include <cstdint>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <random>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "engine/log.h"
+#include "engine/settings_store.h"
+#include "hosts/headless/headless_game.h"
+#include "hosts/headless/options.h"
+#include "hosts/headless/script.h"
+#include "hosts/headless/script_executor.h"
+#include "tools/monkey/random_player.h"
+#include "tools/monkey/screen_offers.h"
+#include "tools/monkey/trace_check.h"
+
+namespace {
+
+constexpr const char* kProgram = "defuse-monkey";
+// Gestures on the way to a soak target before the player gives up on it.
+constexpr long kMaxWayToTarget = 20000;
+
+struct MonkeyOptions {
+    HostOptions host;
+    long long events = 1000;
+    bool progress_given = false;
+    int progress = -1;  // -1: a first run, no settings file
+    SoakTarget soak;
+};
+
+const char* const kUsage =
+    "Usage: defuse-monkey --store FILE --script FILE [options]\n"
+    "  --store FILE        the settings file the game plays on\n"
+    "  --script FILE       where the script of the run is written\n"
+    "  --seed N            seed of the game and of the player (drawn and printed if not given)\n"
+    "  --window WxH        window size (default 1024x768)\n"
+    "  --events N          input events to play (default 1000)\n"
+    "  --progress P        first write the settings file afresh: first-run (no file), or 0 to 9\n"
+    "                      levels cleared\n"
+    "  --soak SCREEN       go to one screen and play there: title, map, search:N or defusal:N;\n"
+    "                      only events on that screen count\n"
+    "  --assets DIR        as for defuse-headless\n"
+    "Status 0: the run kept every rule; 1: a rule broke (said on standard error); 2: bad options.\n";
+
+int fail(const std::string& message) {
+    std::cerr << kProgram << ": " << message << '\n';
+    return 2;
+}
+
+// Takes the player's own options out; the rest are the hosts' options.
+bool parse(const std::vector<std::string>& args, MonkeyOptions* out, std::string* error) {
+    std::vector<std::string> host_args;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        std::string name = args[i], value;
+        const std::size_t equals = name.find('=');
+        const bool inline_value = name.rfind("--", 0) == 0 && equals != std::string::npos;
+        if (inline_value) {
+            value = name.substr(equals + 1);
+            name = name.substr(0, equals);
+        }
+        if (name != "--events" && name != "--progress" && name != "--soak") {
+            host_args.push_back(args[i]);
+            continue;
+        }
+        if (!inline_value) {
+            if (i + 1 >= args.size()) {
+                *error = name + " needs a value";
+                return false;
+            }
+            value = args[++i];
+        }
+        std::uint64_t number = 0;
+        if (name == "--events") {
+            if (!parse_whole_number(value, 1000000000, &number)) {
+                *error = "--events takes a whole number, not \"" + value + "\"";
+                return false;
+            }
+            out->events = static_cast<long long>(number);
+        } else if (name == "--progress") {
+            out->progress_given = true;
+            if (value == "first-run") {
+                out->progress = -1;
+            } else if (parse_whole_number(value, 9, &number)) {
+                out->progress = static_cast<int>(number);
+            } else {
+                *error = "--progress takes first-run or 0 to 9, not \"" + value + "\"";
+                return false;
+            }
+        } else if (!parse_soak_target(value, &out->soak)) {
+            *error = "--soak takes title, map, search:N or defusal:N (N 1 to 10), not \"" + value + "\"";
+            return false;
+        }
+    }
+    if (!parse_host_options(host_args, &out->host, error)) return false;
+    if (out->host.help) return true;
+    if (out->host.store.empty()) *error = "--store is needed: the run plays on (and may rewrite) that file";
+    else if (!out->host.script_given || out->host.script == "-") *error = "--script FILE is needed: the run is written there";
+    return error->empty();
+}
+
+// The settings file a run starts from, written through the game's own store:
+// every level up to `progress` cleared, the next one to play.
+void write_progress(const std::string& path, int progress) {
+    std::error_code ec;
+    std::filesystem::remove(path, ec);
+    if (progress < 0) return;
+    eng::SettingsStore store;
+    store.open(path);
+    store.set_bool("isRunMoreThanOnce", true);
+    store.set_int("Get_Level", progress);
+    store.set_int("Get_Current_Level", progress < 9 ? progress + 1 : 10);
+    store.flush();
+}
+
+// Keeps the file the run starts from beside the script, for a replay.
+void keep_start(const std::string& store, const std::string& kept) {
+    std::error_code ec;
+    std::filesystem::remove(kept, ec);
+    if (std::filesystem::exists(store, ec)) std::filesystem::copy_file(store, kept, ec);
+}
+
+std::string window_text(const eng::Size& window) {
+    return std::to_string(static_cast<int>(window.width)) + "x" + std::to_string(static_cast<int>(window.height));
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    std::ios::sync_with_stdio(false);
+    MonkeyOptions options;
+    std::string error;
+    if (!parse(std::vector<std::string>(argv + 1, argv + argc), &options, &error)) return fail(error + " (see --help)");
+    if (options.host.help) {
+        std::cout << kUsage;
+        return 0;
+    }
+    if (!options.host.seed_given) {
+        options.host.seed = std::random_device{}();
+        options.host.seed_given = true;
+        std::cerr << kProgram << ": seed " << options.host.seed << '\n';
+    }
+    const std::string& store = options.host.store;
+    const std::string start_copy = options.host.script + ".settings";
+    if (options.progress_given) write_progress(store, options.progress);
+    keep_start(store, start_copy);
+    std::string logged;
+    TraceChecker checker(read_stored_progress(store, &logged));
+    if (!logged.empty()) return fail("the settings file does not load cleanly: " + logged);
+
+    std::ofstream script(options.host.script, std::ios::trunc);
+    if (!script) return fail("cannot write the script \"" + options.host.script + "\"");
+    const std::string replay = "defuse-headless --seed " + std::to_string(options.host.seed) + " --window " +
+                               window_text(options.host.window) + " --store " + store + " --script " +
+                               options.host.script;
+    script << "# " << kProgram << " --seed " << options.host.seed << " --events " << options.events
+           << (options.soak.kind != ScreenKind::none ? " --soak " + options.soak.text() : std::string()) << "\n"
+           << "# replay: " << replay << "\n"
+           << "# with the settings file as " << start_copy << " holds it (none there: a first run)\n";
+    int line_number = 3;
+
+    std::ostringstream events;
+    std::ostream no_messages(nullptr);  // the touch-outside-the-window notes
+    long long played = 0, gestures = 0, way = 0;
+    {
+        HeadlessGame game(options.host, events);
+        ScriptExecutor executor(game, kProgram, events, no_messages);
+        RandomPlayer player(options.host.seed, options.soak);
+        auto pass_on = [&]() {
+            const std::string chunk = events.str();
+            events.str("");
+            std::cout << chunk;
+            std::size_t from = 0;
+            for (std::size_t end; (end = chunk.find('\n', from)) != std::string::npos; from = end + 1)
+                checker.line(chunk.substr(from, end - from));
+        };
+        pass_on();
+        while (played < options.events) {
+            const ScreenOffers screen = read_running_screen();
+            const bool counts = options.soak.kind == ScreenKind::none || options.soak.matches(screen);
+            way = counts ? 0 : way + 1;
+            if (way > kMaxWayToTarget) return fail("cannot reach the screen " + options.soak.text() + " to soak");
+            const Gesture gesture = player.next(screen);
+            ++gestures;
+            if (counts) played += gesture.events;
+            for (const std::string& line : gesture.lines) {
+                script << line << '\n';
+                script.flush();  // written before it runs: a crash leaves the line that caused it
+                ++line_number;
+                ScriptCommand command;
+                if (!parse_script_line(line, &command, &error))
+                    return fail("wrote a line the runner refuses: " + error + ": " + line);
+                executor.execute(command, line_number);
+                pass_on();
+            }
+        }
+    }
+    std::cout.flush();
+    checker.check_settings_file(store);
+
+    std::ostringstream summary;
+    summary << kProgram << ": played " << played << " input events in " << gestures << " gestures, "
+            << checker.lines() << " trace lines, " << checker.dumps() << " dumps, " << checker.labels_checked()
+            << " labels checked, " << checker.flushes() << " flushes; screens:";
+    for (const auto& scene : checker.scenes()) summary << ' ' << scene.first << ' ' << scene.second;
+    std::cerr << summary.str() << '\n';
+    for (const std::string& problem : checker.problems()) std::cerr << kProgram << ": broken: " << problem << '\n';
+    if (checker.problems().empty()) return 0;
+    std::cerr << kProgram << ": replay: " << replay << "\n";
+    return 1;
+}
