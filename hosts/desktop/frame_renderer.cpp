@@ -42,6 +42,41 @@ std::string font_path_for(const std::string& file) {
     return path;
 }
 
+// Area of a convex polygon clipped to [0, w] x [0, h] (Sutherland-Hodgman,
+// then the shoelace formula).
+double clipped_area(const SDL_FPoint* corners, int count, float w, float h) {
+    SDL_FPoint a[12], b[12];
+    int n = count;
+    for (int i = 0; i < n; ++i) a[i] = corners[i];
+    // Each edge keeps the side where d(p) >= 0.
+    auto clip = [&](auto d) {
+        int m = 0;
+        for (int i = 0; i < n; ++i) {
+            const SDL_FPoint& p = a[i];
+            const SDL_FPoint& q = a[(i + 1) % n];
+            const float dp = d(p), dq = d(q);
+            if (dp >= 0.f) b[m++] = p;
+            if ((dp >= 0.f) != (dq >= 0.f)) {
+                const float t = dp / (dp - dq);
+                b[m++] = SDL_FPoint{p.x + (q.x - p.x) * t, p.y + (q.y - p.y) * t};
+            }
+        }
+        n = m;
+        for (int i = 0; i < n; ++i) a[i] = b[i];
+    };
+    clip([](const SDL_FPoint& p) { return p.x; });
+    clip([w](const SDL_FPoint& p) { return w - p.x; });
+    clip([](const SDL_FPoint& p) { return p.y; });
+    clip([h](const SDL_FPoint& p) { return h - p.y; });
+    double twice = 0.0;
+    for (int i = 0; i < n; ++i) {
+        const SDL_FPoint& p = a[i];
+        const SDL_FPoint& q = a[(i + 1) % n];
+        twice += static_cast<double>(p.x) * q.y - static_cast<double>(q.x) * p.y;
+    }
+    return std::fabs(twice) * 0.5;
+}
+
 SDL_Texture* texture_from_surface(SDL_Renderer* renderer, SDL_Surface* surface) {
     if (!surface) return nullptr;
     SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer, surface);
@@ -76,6 +111,8 @@ void FrameRenderer::begin_tree() {
         w = static_cast<int>(view.width);
         h = static_cast<int>(view.height);
     }
+    output_w_ = static_cast<float>(w);
+    output_h_ = static_cast<float>(h);
     scale_x_ = view.width > 0.f ? static_cast<float>(w) / view.width : 1.f;
     scale_y_ = view.height > 0.f ? static_cast<float>(h) / view.height : 1.f;
     view_height_ = view.height;
@@ -83,6 +120,8 @@ void FrameRenderer::begin_tree() {
 
 void FrameRenderer::draw_frame() {
     ++frame_;
+    stats_ = DrawStats();
+    in_frame_ = true;
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
     SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
     SDL_RenderClear(renderer_);
@@ -100,9 +139,11 @@ void FrameRenderer::draw_frame() {
         SDL_RenderFillRect(renderer_, nullptr);
     }
     forget_unused_text();
+    in_frame_ = false;
 }
 
 void FrameRenderer::draw_tree(const eng::Node* root) {
+    if (!in_frame_) stats_ = DrawStats();
     begin_tree();
     if (root) draw_node(root, 1.f);
 }
@@ -150,6 +191,8 @@ void FrameRenderer::draw_quad(SDL_Texture* texture, const eng::Affine& world, co
     const SDL_FPoint uv[4] = {{u0, v1}, {u1, v1}, {u1, v0}, {u0, v0}};
     SDL_Vertex v[5];
     for (int i = 0; i < 4; ++i) v[i] = SDL_Vertex{to_pixels(world.apply(corners[i])), color, uv[i]};
+    const SDL_FPoint at[4] = {v[0].position, v[1].position, v[2].position, v[3].position};
+    count_quad(at);
     // Four triangles around the centre: SDL's software renderer takes two
     // triangles that form a rectangle for a plain copy and then loses a
     // quarter turn of the texture.
@@ -157,6 +200,13 @@ void FrameRenderer::draw_quad(SDL_Texture* texture, const eng::Affine& world, co
                       SDL_FPoint{(u0 + u1) * 0.5f, (v0 + v1) * 0.5f}};
     static const int indices[12] = {4, 0, 1, 4, 1, 2, 4, 2, 3, 4, 3, 0};
     SDL_RenderGeometry(renderer_, texture, v, 5, indices, 12);
+}
+
+void FrameRenderer::count_quad(const SDL_FPoint (&corners)[4]) {
+    const double area = clipped_area(corners, 4, output_w_, output_h_);
+    if (area <= 0.0) return;
+    ++stats_.quads;
+    stats_.pixels += area;
 }
 
 void FrameRenderer::draw_image(const eng::Node* node, eng::Texture* texture, float opacity) {
@@ -324,7 +374,16 @@ void FrameRenderer::draw_progress(const eng::ProgressTimer* timer, float opacity
         v.push_back(vertex(eng::Vec2(c.x + dx * reach, c.y + dy * reach)));
     }
     std::vector<int> indices;
-    for (int i = 1; i <= steps; ++i) indices.insert(indices.end(), {0, i, i + 1});
+    double area = 0.0;
+    for (int i = 1; i <= steps; ++i) {
+        indices.insert(indices.end(), {0, i, i + 1});
+        const SDL_FPoint fan[3] = {v[0].position, v[i].position, v[i + 1].position};
+        area += clipped_area(fan, 3, output_w_, output_h_);
+    }
+    if (area > 0.0) {
+        ++stats_.quads;
+        stats_.pixels += area;
+    }
     SDL_RenderGeometry(renderer_, t, v.data(), static_cast<int>(v.size()), indices.data(),
                        static_cast<int>(indices.size()));
 }
@@ -386,6 +445,8 @@ void FrameRenderer::draw_particles(const eng::ParticleSystem* system, float opac
                                       {centre.x + half, centre.y + half}, {centre.x - half, centre.y + half}};
         const SDL_FPoint uv[4] = {{0.f, 1.f}, {1.f, 1.f}, {1.f, 0.f}, {0.f, 0.f}};
         for (int c = 0; c < 4; ++c) v.push_back(SDL_Vertex{to_pixels(corners[c]), color, uv[c]});
+        const SDL_FPoint at[4] = {v[base].position, v[base + 1].position, v[base + 2].position, v[base + 3].position};
+        count_quad(at);
         indices.insert(indices.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
     }
     SDL_RenderGeometry(renderer_, t, v.data(), static_cast<int>(v.size()), indices.data(),

@@ -31,6 +31,14 @@ class Texture;
 
 namespace desktop {
 
+// What the last frame drew: quads that reached the window and the pixels
+// they covered, clipped to it (a full-window image is the window's pixel
+// count once).
+struct DrawStats {
+    int quads = 0;
+    double pixels = 0.0;
+};
+
 // Debian's fonts-dejavu-core.
 constexpr const char* kFallbackFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
 
@@ -47,6 +55,8 @@ public:
     void draw_frame();
     // Draws one tree over what is there, in the director's window units.
     void draw_tree(const eng::Node* root);
+    // Since the start of the last draw_frame (or draw_tree outside a frame).
+    const DrawStats& stats() const { return stats_; }
 
 private:
     struct CachedText {
@@ -75,11 +85,16 @@ private:
     SDL_Texture* particle_texture(const std::string& file);
     TTF_Font* font(const std::string& file, int pixel_size);
     void forget_unused_text();
+    // Adds a quad, corners in window pixels in order around it, to stats_.
+    void count_quad(const SDL_FPoint (&corners)[4]);
 
     SDL_Renderer* renderer_;
     std::string fallback_font_;
     bool ttf_ready_ = false;
     float scale_x_ = 1.f, scale_y_ = 1.f, view_height_ = 768.f;
+    float output_w_ = 1024.f, output_h_ = 768.f;
+    bool in_frame_ = false;
+    DrawStats stats_;
     std::uint64_t frame_ = 0;
     std::map<std::string, SDL_Texture*> images_;  // by path; null when unreadable
     std::map<std::string, SDL_Texture*> stand_ins_;
