@@ -8,14 +8,6 @@
 namespace desktop {
 namespace {
 
-constexpr float kByte = 1.f / 255.f;
-
-Uint32 to_byte(float v) {
-    if (!(v > 0.f)) return 0;
-    if (v >= 1.f) return 255;
-    return static_cast<Uint32>(v * 255.f + 0.5f);
-}
-
 // The texel a pixel centre falls on, along a span [s0, s1) showing n texels.
 int nearest_texel(int pixel, float s0, float s1, int n) {
     return std::clamp(static_cast<int>((static_cast<float>(pixel) + 0.5f - s0) / (s1 - s0) * static_cast<float>(n)),
@@ -41,7 +33,7 @@ bool ParticleCompositor::make_room(int w, int h) {
         texture_w_ = texture_h_ = 0;
         return false;
     }
-    SDL_SetTextureBlendMode(texture_, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureBlendMode(texture_, SDL_BLENDMODE_NONE);
     return true;
 }
 
@@ -61,54 +53,52 @@ bool ParticleCompositor::draw(const Pixels& image, const std::vector<ParticleQua
     if (bx0 >= bx1 || by0 >= by1) return false;
     const int w = bx1 - bx0, h = by1 - by0;
     if (!make_room(w, h)) return false;
-    sum_.assign(static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4u, 0.f);
 
+    // What the window shows there now, blended over in place.
+    const SDL_Rect area{0, 0, w, h};
+    const SDL_Rect box{bx0, by0, w, h};
+    void* pixels = nullptr;
+    int pitch = 0;
+    if (SDL_LockTexture(texture_, &area, &pixels, &pitch) != 0) return false;
+    if (SDL_RenderReadPixels(renderer_, &box, SDL_PIXELFORMAT_ARGB8888, pixels, pitch) != 0) {
+        SDL_UnlockTexture(texture_);
+        return false;
+    }
     for (const ParticleQuad& q : quads) {
         const int x0 = std::max(pixel_edge(q.x0), bx0), x1 = std::min(pixel_edge(q.x1), bx1);
         const int y0 = std::max(pixel_edge(q.y0), by0), y1 = std::min(pixel_edge(q.y1), by1);
         if (x0 >= x1 || y0 >= y1 || q.color.a == 0) continue;
         columns_.resize(static_cast<std::size_t>(x1 - x0));
         for (int x = x0; x < x1; ++x) columns_[x - x0] = nearest_texel(x, q.x0, q.x1, image.width);
-        const float r = q.color.r * kByte, g = q.color.g * kByte, b = q.color.b * kByte;
-        const float a = q.color.a * kByte;
+        const Uint32 mr = q.color.r, mg = q.color.g, mb = q.color.b, ma = q.color.a;
         for (int y = y0; y < y1; ++y) {
             const std::uint32_t* row = &image.argb[static_cast<std::size_t>(nearest_texel(y, q.y0, q.y1, image.height)) *
                                                    static_cast<std::size_t>(image.width)];
-            float* out = &sum_[(static_cast<std::size_t>(y - by0) * w + static_cast<std::size_t>(x0 - bx0)) * 4u];
-            for (int i = 0; i < x1 - x0; ++i, out += 4) {
+            Uint32* out = reinterpret_cast<Uint32*>(static_cast<Uint8*>(pixels) +
+                                                    static_cast<std::size_t>(y - by0) * pitch) +
+                          (x0 - bx0);
+            for (int i = 0; i < x1 - x0; ++i) {
                 const std::uint32_t t = row[columns_[i]];
-                const float sa = static_cast<float>(t >> 24) * a * kByte;
-                if (sa <= 0.f) continue;
-                const float keep = 1.f - sa;
-                out[0] = static_cast<float>((t >> 16) & 0xffu) * r * kByte * sa + out[0] * keep;
-                out[1] = static_cast<float>((t >> 8) & 0xffu) * g * kByte * sa + out[1] * keep;
-                out[2] = static_cast<float>(t & 0xffu) * b * kByte * sa + out[2] * keep;
-                out[3] = sa + out[3] * keep;
+                // SDL's own arithmetic for a tinted, blended copy, so the
+                // result is what it drew particle by particle.
+                const Uint32 a = (t >> 24) * ma / 255;
+                if (a == 0) continue;
+                Uint32 r = ((t >> 16) & 0xffu) * mr / 255, g = ((t >> 8) & 0xffu) * mg / 255, b = (t & 0xffu) * mb / 255;
+                if (a < 255) {
+                    r = r * a / 255;
+                    g = g * a / 255;
+                    b = b * a / 255;
+                }
+                const Uint32 d = out[i], keep = 255 - a;
+                r += keep * ((d >> 16) & 0xffu) / 255;
+                g += keep * ((d >> 8) & 0xffu) / 255;
+                b += keep * (d & 0xffu) / 255;
+                out[i] = 0xff000000u | r << 16 | g << 8 | b;
             }
-        }
-    }
-
-    // Handed over with straight alpha, as SDL blends.
-    const SDL_Rect area{0, 0, w, h};
-    void* pixels = nullptr;
-    int pitch = 0;
-    if (SDL_LockTexture(texture_, &area, &pixels, &pitch) != 0) return false;
-    for (int y = 0; y < h; ++y) {
-        Uint32* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(pixels) + static_cast<std::size_t>(y) * pitch);
-        const float* in = &sum_[static_cast<std::size_t>(y) * w * 4u];
-        for (int x = 0; x < w; ++x, in += 4) {
-            const Uint32 alpha = to_byte(in[3]);
-            if (alpha == 0) {
-                row[x] = 0;
-                continue;
-            }
-            const float unmix = 1.f / in[3];
-            row[x] = alpha << 24 | to_byte(in[0] * unmix) << 16 | to_byte(in[1] * unmix) << 8 | to_byte(in[2] * unmix);
         }
     }
     SDL_UnlockTexture(texture_);
-    const SDL_Rect dst{bx0, by0, w, h};
-    return SDL_RenderCopy(renderer_, texture_, &area, &dst) == 0;
+    return SDL_RenderCopy(renderer_, texture_, &area, &box) == 0;
 }
 
 }  // namespace desktop

@@ -3,12 +3,11 @@
 // copy of its own, scaled, tinted and blended pixel by pixel in generic
 // code, some hundred times the cost of a plain copy of as many pixels: the
 // title's smoke alone took longer than the rest of the frame. Here the
-// particles of one system are blended in order into one buffer around them,
-// on the CPU, sampling the nearest texel as SDL does, and the buffer goes
-// to the window as one blended copy. Blending into a clear buffer first and
-// then onto the window gives what blending each onto the window gives
-// (the buffer is kept premultiplied until it is handed over), to within a
-// step of the 8-bit channels.
+// pixels under one system's particles are read back once, the particles
+// are blended over them in order with SDL's own arithmetic (the nearest
+// texel, tint, then blend, each step rounded down as SDL rounds it), and
+// the result goes back as one plain copy: the same pixels, several times
+// faster.
 #include <SDL.h>
 
 #include <cstdint>
@@ -36,9 +35,9 @@ public:
     ParticleCompositor(const ParticleCompositor&) = delete;
     ParticleCompositor& operator=(const ParticleCompositor&) = delete;
 
-    // Blends the quads, in order, each showing the image tinted by its
-    // colour, and draws the result over the window, clipped to an output of
-    // width x height pixels. False when nothing was drawn.
+    // Blends the quads over what the renderer shows, in order, each showing
+    // the image tinted by its colour, clipped to an output of width x height
+    // pixels. False when nothing was drawn.
     bool draw(const Pixels& image, const std::vector<ParticleQuad>& quads, int width, int height);
 
 private:
@@ -47,7 +46,6 @@ private:
     SDL_Renderer* renderer_;
     SDL_Texture* texture_ = nullptr;
     int texture_w_ = 0, texture_h_ = 0;
-    std::vector<float> sum_;  // premultiplied red, green, blue, alpha a pixel
     std::vector<int> columns_;
 };
 
