@@ -253,7 +253,7 @@ const Image& FrameRenderer::loaded(const std::string& path, const std::string& f
     auto it = images_.find(path);
     if (it == images_.end()) {
         SDL_Surface* surface = IMG_Load(path.c_str());
-        if (!surface) eng::Assets::instance().report_unreadable(file, IMG_GetError());
+        if (!surface && !file.empty()) eng::Assets::instance().report_unreadable(file, IMG_GetError());
         it = images_.emplace(path, make_image(surface)).first;
     }
     return it->second;
@@ -433,7 +433,8 @@ const Image& FrameRenderer::particle_image(const std::string& file) {
     if (!file.empty()) {
         const std::string path = eng::Assets::instance().find(file);
         if (!path.empty()) {
-            const Image& image = loaded(path, file);
+            // An unreadable particle image quietly falls back on the dot.
+            const Image& image = loaded(path, std::string());
             if (image.texture) return image;
         }
     }

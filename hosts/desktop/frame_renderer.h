@@ -85,7 +85,8 @@ private:
     // A particle file's pixels, else the soft dot's; for the compositor.
     const Pixels& particle_pixels(const std::string& file);
     const Image& particle_image(const std::string& file);
-    // The file's image, loaded once; no texture when it cannot be read.
+    // The file's image, loaded once; no texture when it cannot be read,
+    // which is reported under the file's name unless that is empty.
     const Image& loaded(const std::string& path, const std::string& file);
     // A texture of the surface, which it frees: in the target's own format
     // when every pixel is opaque, else with alpha.

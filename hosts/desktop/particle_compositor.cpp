@@ -8,6 +8,31 @@
 namespace desktop {
 namespace {
 
+// x / 255 rounded down, exact for every product of two bytes.
+inline Uint32 div255(Uint32 x) { return (x + 1 + (x >> 8)) >> 8; }
+
+// SDL's own arithmetic for a tinted, blended copy, so the result is what
+// it draws particle by particle: the texel tinted, its colour multiplied
+// by its alpha, each step rounded down; then blended over.
+inline Uint32 tinted(Uint32 t, Uint32 mr, Uint32 mg, Uint32 mb, Uint32 ma) {
+    const Uint32 a = div255((t >> 24) * ma);
+    Uint32 r = div255(((t >> 16) & 0xffu) * mr), g = div255(((t >> 8) & 0xffu) * mg), b = div255((t & 0xffu) * mb);
+    if (a < 255) {
+        r = div255(r * a);
+        g = div255(g * a);
+        b = div255(b * a);
+    }
+    return a << 24 | r << 16 | g << 8 | b;
+}
+
+inline Uint32 over(Uint32 s, Uint32 d) {
+    const Uint32 keep = 255 - (s >> 24);
+    const Uint32 r = ((s >> 16) & 0xffu) + div255(keep * ((d >> 16) & 0xffu));
+    const Uint32 g = ((s >> 8) & 0xffu) + div255(keep * ((d >> 8) & 0xffu));
+    const Uint32 b = (s & 0xffu) + div255(keep * (d & 0xffu));
+    return 0xff000000u | r << 16 | g << 8 | b;
+}
+
 // The texel a pixel centre falls on, along a span [s0, s1) showing n texels.
 int nearest_texel(int pixel, float s0, float s1, int n) {
     return std::clamp(static_cast<int>((static_cast<float>(pixel) + 0.5f - s0) / (s1 - s0) * static_cast<float>(n)),
@@ -71,29 +96,23 @@ bool ParticleCompositor::draw(const Pixels& image, const std::vector<ParticleQua
         columns_.resize(static_cast<std::size_t>(x1 - x0));
         for (int x = x0; x < x1; ++x) columns_[x - x0] = nearest_texel(x, q.x0, q.x1, image.width);
         const Uint32 mr = q.color.r, mg = q.color.g, mb = q.color.b, ma = q.color.a;
+        // A particle larger than its image tints each texel once.
+        const std::size_t texels = image.argb.size();
+        const bool table = texels <= static_cast<std::size_t>(x1 - x0) * static_cast<std::size_t>(y1 - y0);
+        if (table) {
+            tinted_.resize(texels);
+            for (std::size_t i = 0; i < texels; ++i) tinted_[i] = tinted(image.argb[i], mr, mg, mb, ma);
+        }
+        const std::uint32_t* source = table ? tinted_.data() : image.argb.data();
         for (int y = y0; y < y1; ++y) {
-            const std::uint32_t* row = &image.argb[static_cast<std::size_t>(nearest_texel(y, q.y0, q.y1, image.height)) *
-                                                   static_cast<std::size_t>(image.width)];
+            const std::uint32_t* row = source + static_cast<std::size_t>(nearest_texel(y, q.y0, q.y1, image.height)) *
+                                                    static_cast<std::size_t>(image.width);
             Uint32* out = reinterpret_cast<Uint32*>(static_cast<Uint8*>(pixels) +
                                                     static_cast<std::size_t>(y - by0) * pitch) +
                           (x0 - bx0);
             for (int i = 0; i < x1 - x0; ++i) {
-                const std::uint32_t t = row[columns_[i]];
-                // SDL's own arithmetic for a tinted, blended copy, so the
-                // result is what it drew particle by particle.
-                const Uint32 a = (t >> 24) * ma / 255;
-                if (a == 0) continue;
-                Uint32 r = ((t >> 16) & 0xffu) * mr / 255, g = ((t >> 8) & 0xffu) * mg / 255, b = (t & 0xffu) * mb / 255;
-                if (a < 255) {
-                    r = r * a / 255;
-                    g = g * a / 255;
-                    b = b * a / 255;
-                }
-                const Uint32 d = out[i], keep = 255 - a;
-                r += keep * ((d >> 16) & 0xffu) / 255;
-                g += keep * ((d >> 8) & 0xffu) / 255;
-                b += keep * (d & 0xffu) / 255;
-                out[i] = 0xff000000u | r << 16 | g << 8 | b;
+                const Uint32 s = table ? row[columns_[i]] : tinted(row[columns_[i]], mr, mg, mb, ma);
+                if ((s >> 24) != 0) out[i] = over(s, out[i]);
             }
         }
     }

@@ -47,6 +47,7 @@ private:
     SDL_Texture* texture_ = nullptr;
     int texture_w_ = 0, texture_h_ = 0;
     std::vector<int> columns_;
+    std::vector<std::uint32_t> tinted_;  // the image tinted for one particle
 };
 
 }  // namespace desktop
