@@ -65,6 +65,10 @@ public:
     void run();
 
     SDL_Window* window() const { return window_; }
+    // The window's renderer and what draws the game into it; null for a
+    // screenshot run, which draws into a surface of its own.
+    SDL_Renderer* renderer() const { return renderer_; }
+    const FrameRenderer* frame_renderer() const { return frame_.get(); }
     InputMapper& input() { return input_; }
     SdlAudioBackend& audio() { return audio_; }
     bool vsync() const { return vsync_; }

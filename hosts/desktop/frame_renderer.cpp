@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <vector>
 
 #include "engine/director.h"
@@ -42,30 +43,76 @@ std::string font_path_for(const std::string& file) {
     return path;
 }
 
-SDL_Texture* texture_from_surface(SDL_Renderer* renderer, SDL_Surface* surface) {
-    if (!surface) return nullptr;
-    SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer, surface);
-    SDL_FreeSurface(surface);
-    if (texture) SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
-    return texture;
+// White, with alpha falling off as the square of the distance from the
+// middle.
+Pixels soft_dot() {
+    Pixels dot;
+    dot.width = dot.height = kSoftDotSide;
+    dot.argb.resize(kSoftDotSide * kSoftDotSide);
+    const float half = kSoftDotSide * 0.5f;
+    for (int y = 0; y < kSoftDotSide; ++y)
+        for (int x = 0; x < kSoftDotSide; ++x) {
+            const float d = std::hypot(x + 0.5f - half, y + 0.5f - half) / half;
+            const float a = std::clamp(1.f - d, 0.f, 1.f);
+            dot.argb[y * kSoftDotSide + x] = static_cast<Uint32>(std::lround(a * a * 255.f)) << 24 | 0xffffffu;
+        }
+    return dot;
+}
+
+// The pixels of an image file as ARGB8888; empty when it cannot be read.
+Pixels read_pixels(const std::string& path) {
+    Pixels out;
+    SDL_Surface* loaded = IMG_Load(path.c_str());
+    if (!loaded) return out;
+    SDL_Surface* argb = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0);
+    SDL_FreeSurface(loaded);
+    if (!argb) return out;
+    out.width = argb->w;
+    out.height = argb->h;
+    out.argb.resize(static_cast<std::size_t>(argb->w) * argb->h);
+    for (int y = 0; y < argb->h; ++y)
+        std::memcpy(&out.argb[static_cast<std::size_t>(y) * argb->w],
+                    static_cast<const Uint8*>(argb->pixels) + static_cast<std::size_t>(y) * argb->pitch,
+                    static_cast<std::size_t>(argb->w) * 4u);
+    SDL_FreeSurface(argb);
+    return out;
+}
+
+// True when every pixel of an ARGB8888 surface has full alpha.
+bool every_pixel_opaque(SDL_Surface* s) {
+    if (SDL_MUSTLOCK(s)) SDL_LockSurface(s);
+    bool opaque = true;
+    for (int y = 0; y < s->h && opaque; ++y) {
+        const Uint32* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s->pixels) + y * s->pitch);
+        for (int x = 0; x < s->w; ++x)
+            if ((row[x] >> 24) != 0xffu) {
+                opaque = false;
+                break;
+            }
+    }
+    if (SDL_MUSTLOCK(s)) SDL_UnlockSurface(s);
+    return opaque;
 }
 
 }  // namespace
 
 FrameRenderer::FrameRenderer(SDL_Renderer* renderer, std::string fallback_font)
-    : renderer_(renderer), fallback_font_(std::move(fallback_font)) {
+    : renderer_(renderer), fallback_font_(std::move(fallback_font)), painter_(renderer), compositor_(renderer) {
     ttf_ready_ = TTF_Init() == 0;
     if (!ttf_ready_) eng::log_tag("desktop", "text drawing is off: %s", TTF_GetError());
 }
 
 FrameRenderer::~FrameRenderer() {
-    for (auto& entry : images_)
-        if (entry.second) SDL_DestroyTexture(entry.second);
-    for (auto& entry : stand_ins_) SDL_DestroyTexture(entry.second);
-    for (auto& entry : texts_) SDL_DestroyTexture(entry.second.texture);
+    auto release = [](Image& image) {
+        if (image.texture) SDL_DestroyTexture(image.texture);
+        image.texture = nullptr;
+    };
+    for (auto& entry : images_) release(entry.second);
+    for (auto& entry : stand_ins_) release(entry.second);
+    for (auto& entry : texts_) release(entry.second.image);
+    release(soft_dot_);
     for (auto& entry : fonts_)
         if (entry.second) TTF_CloseFont(entry.second);
-    if (soft_dot_) SDL_DestroyTexture(soft_dot_);
     if (ttf_ready_) TTF_Quit();
 }
 
@@ -76,6 +123,9 @@ void FrameRenderer::begin_tree() {
         w = static_cast<int>(view.width);
         h = static_cast<int>(view.height);
     }
+    output_w_ = static_cast<float>(w);
+    output_h_ = static_cast<float>(h);
+    painter_.set_output(output_w_, output_h_);
     scale_x_ = view.width > 0.f ? static_cast<float>(w) / view.width : 1.f;
     scale_y_ = view.height > 0.f ? static_cast<float>(h) / view.height : 1.f;
     view_height_ = view.height;
@@ -83,6 +133,8 @@ void FrameRenderer::begin_tree() {
 
 void FrameRenderer::draw_frame() {
     ++frame_;
+    painter_.reset_stats();
+    in_frame_ = true;
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
     SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
     SDL_RenderClear(renderer_);
@@ -100,9 +152,11 @@ void FrameRenderer::draw_frame() {
         SDL_RenderFillRect(renderer_, nullptr);
     }
     forget_unused_text();
+    in_frame_ = false;
 }
 
 void FrameRenderer::draw_tree(const eng::Node* root) {
+    if (!in_frame_) painter_.reset_stats();
     begin_tree();
     if (root) draw_node(root, 1.f);
 }
@@ -143,76 +197,105 @@ SDL_Color FrameRenderer::tint(const eng::Node* node, float opacity) const {
     return SDL_Color{c.r, c.g, c.b, static_cast<Uint8>(std::lround(std::clamp(opacity, 0.f, 1.f) * 255.f))};
 }
 
-void FrameRenderer::draw_quad(SDL_Texture* texture, const eng::Affine& world, const eng::Rect& r, float u0,
-                              float v0, float u1, float v1, SDL_Color color) {
-    const eng::Vec2 corners[4] = {{r.min_x(), r.min_y()}, {r.max_x(), r.min_y()},
-                                  {r.max_x(), r.max_y()}, {r.min_x(), r.max_y()}};
-    const SDL_FPoint uv[4] = {{u0, v1}, {u1, v1}, {u1, v0}, {u0, v0}};
-    SDL_Vertex v[5];
-    for (int i = 0; i < 4; ++i) v[i] = SDL_Vertex{to_pixels(world.apply(corners[i])), color, uv[i]};
-    // Four triangles around the centre: SDL's software renderer takes two
-    // triangles that form a rectangle for a plain copy and then loses a
-    // quarter turn of the texture.
-    v[4] = SDL_Vertex{to_pixels(world.apply(eng::Vec2(r.mid_x(), r.mid_y()))), color,
-                      SDL_FPoint{(u0 + u1) * 0.5f, (v0 + v1) * 0.5f}};
-    static const int indices[12] = {4, 0, 1, 4, 1, 2, 4, 2, 3, 4, 3, 0};
-    SDL_RenderGeometry(renderer_, texture, v, 5, indices, 12);
+void FrameRenderer::draw_quad(const Image& image, const eng::Affine& world, const eng::Rect& r,
+                              const ImageRegion& region, SDL_Color color) {
+    const SDL_FPoint corners[4] = {
+        to_pixels(world.apply(eng::Vec2(r.min_x(), r.min_y()))), to_pixels(world.apply(eng::Vec2(r.max_x(), r.min_y()))),
+        to_pixels(world.apply(eng::Vec2(r.max_x(), r.max_y()))), to_pixels(world.apply(eng::Vec2(r.min_x(), r.max_y())))};
+    painter_.draw(image, corners, region, color);
+}
+
+void FrameRenderer::draw_geometry(const Image& image, int quads, double pixels) {
+    SDL_SetTextureColorMod(image.texture, 255, 255, 255);
+    SDL_SetTextureAlphaMod(image.texture, 255);
+    SDL_SetTextureBlendMode(image.texture, SDL_BLENDMODE_BLEND);
+    SDL_RenderGeometry(renderer_, image.texture, vertices_.data(), static_cast<int>(vertices_.size()),
+                       indices_.data(), static_cast<int>(indices_.size()));
+    painter_.count_geometry(quads, pixels);
 }
 
 void FrameRenderer::draw_image(const eng::Node* node, eng::Texture* texture, float opacity) {
     if (!texture) return;
-    SDL_Texture* t = image_texture(texture);
-    if (!t) return;
+    const Image& image = image_for(texture);
+    if (!image.texture) return;
     eng::Size size = node->content_size();
     if (size.width <= 0.f || size.height <= 0.f) size = texture->size();
-    draw_quad(t, node->node_to_world_transform(), eng::Rect(0.f, 0.f, size.width, size.height), 0.f, 0.f, 1.f,
-              1.f, tint(node, opacity));
+    draw_quad(image, node->node_to_world_transform(), eng::Rect(0.f, 0.f, size.width, size.height), ImageRegion(),
+              tint(node, opacity));
 }
 
-SDL_Texture* FrameRenderer::image_texture(eng::Texture* texture) {
+Image FrameRenderer::make_image(SDL_Surface* surface) {
+    Image image;
+    if (!surface) return image;
+    SDL_Surface* argb = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_ARGB8888, 0);
+    SDL_FreeSurface(surface);
+    if (!argb) return image;
+    image.opaque = every_pixel_opaque(argb);
+    SDL_Surface* pixels = argb;
+    if (image.opaque && painter_.opaque_format() != SDL_PIXELFORMAT_ARGB8888) {
+        pixels = SDL_ConvertSurfaceFormat(argb, painter_.opaque_format(), 0);
+        SDL_FreeSurface(argb);
+        if (!pixels) return image;
+    }
+    const Uint32 format = pixels->format->format;
+    image.texture = SDL_CreateTexture(renderer_, format, SDL_TEXTUREACCESS_STATIC, pixels->w, pixels->h);
+    if (image.texture) {
+        SDL_UpdateTexture(image.texture, nullptr, pixels->pixels, pixels->pitch);
+        painter_.prepare(image.texture);
+        image.width = pixels->w;
+        image.height = pixels->h;
+    }
+    SDL_FreeSurface(pixels);
+    return image;
+}
+
+const Image& FrameRenderer::loaded(const std::string& path, const std::string& file) {
+    auto it = images_.find(path);
+    if (it == images_.end()) {
+        SDL_Surface* surface = IMG_Load(path.c_str());
+        if (!surface && !file.empty()) eng::Assets::instance().report_unreadable(file, IMG_GetError());
+        it = images_.emplace(path, make_image(surface)).first;
+    }
+    return it->second;
+}
+
+const Image& FrameRenderer::image_for(eng::Texture* texture) {
     const std::string& path = texture->path();
     if (!path.empty()) {
-        auto it = images_.find(path);
-        if (it == images_.end()) {
-            SDL_Texture* loaded = IMG_LoadTexture(renderer_, path.c_str());
-            if (loaded)
-                SDL_SetTextureBlendMode(loaded, SDL_BLENDMODE_BLEND);
-            else
-                eng::Assets::instance().report_unreadable(texture->file(), IMG_GetError());
-            it = images_.emplace(path, loaded).first;
-        }
-        if (it->second) return it->second;
+        const Image& image = loaded(path, texture->file());
+        if (image.texture) return image;
     }
-    return stand_in_texture(texture->file(), texture->size());
+    return stand_in(texture->file(), texture->size());
 }
 
-SDL_Texture* FrameRenderer::stand_in_texture(const std::string& file, const eng::Size& size) {
+const Image& FrameRenderer::stand_in(const std::string& file, const eng::Size& size) {
     const int w = std::clamp(static_cast<int>(std::lround(size.width)), 1, kMaxTextureSide);
     const int h = std::clamp(static_cast<int>(std::lround(size.height)), 1, kMaxTextureSide);
     const std::string key = file + '\n' + std::to_string(w) + 'x' + std::to_string(h);
     auto it = stand_ins_.find(key);
     if (it != stand_ins_.end()) return it->second;
 
-    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
-    if (!surface) return nullptr;
-    const eng::Color3B fill = stand_in_fill(file);
-    const eng::Color3B edge = stand_in_outline(file);
-    SDL_FillRect(surface, nullptr, SDL_MapRGBA(surface->format, edge.r, edge.g, edge.b, 255));
-    const SDL_Rect inner{kStandInOutline, kStandInOutline, w - 2 * kStandInOutline, h - 2 * kStandInOutline};
-    if (inner.w > 0 && inner.h > 0)
-        SDL_FillRect(surface, &inner, SDL_MapRGBA(surface->format, fill.r, fill.g, fill.b, 255));
-    if (TTF_Font* f = font(fallback_font_, kStandInNameSize)) {
-        if (SDL_Surface* name = TTF_RenderUTF8_Blended(f, file.c_str(), SDL_Color{255, 255, 255, 255})) {
-            SDL_Rect at{kStandInOutline + 2, kStandInOutline + 1, name->w, name->h};
-            SDL_Rect clip{kStandInOutline, kStandInOutline, std::max(0, inner.w), std::max(0, inner.h)};
-            SDL_SetClipRect(surface, &clip);
-            SDL_BlitSurface(name, nullptr, surface, &at);
-            SDL_FreeSurface(name);
+    // Without an alpha channel: the name is blended into the fill, and the
+    // stand-in stays opaque, a plain copy.
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGB888);
+    if (surface) {
+        const eng::Color3B fill = stand_in_fill(file);
+        const eng::Color3B edge = stand_in_outline(file);
+        SDL_FillRect(surface, nullptr, SDL_MapRGBA(surface->format, edge.r, edge.g, edge.b, 255));
+        const SDL_Rect inner{kStandInOutline, kStandInOutline, w - 2 * kStandInOutline, h - 2 * kStandInOutline};
+        if (inner.w > 0 && inner.h > 0)
+            SDL_FillRect(surface, &inner, SDL_MapRGBA(surface->format, fill.r, fill.g, fill.b, 255));
+        if (TTF_Font* f = font(fallback_font_, kStandInNameSize)) {
+            if (SDL_Surface* name = TTF_RenderUTF8_Blended(f, file.c_str(), SDL_Color{255, 255, 255, 255})) {
+                SDL_Rect at{kStandInOutline + 2, kStandInOutline + 1, name->w, name->h};
+                SDL_Rect clip{kStandInOutline, kStandInOutline, std::max(0, inner.w), std::max(0, inner.h)};
+                SDL_SetClipRect(surface, &clip);
+                SDL_BlitSurface(name, nullptr, surface, &at);
+                SDL_FreeSurface(name);
+            }
         }
     }
-    SDL_Texture* texture = texture_from_surface(renderer_, surface);
-    stand_ins_.emplace(key, texture);
-    return texture;
+    return stand_ins_.emplace(key, make_image(surface)).first->second;
 }
 
 TTF_Font* FrameRenderer::font(const std::string& path, int pixel_size) {
@@ -258,20 +341,16 @@ void FrameRenderer::draw_label(const eng::Label* label, float opacity) {
                                                                                     : TTF_WRAPPED_ALIGN_LEFT);
             SDL_Surface* s = TTF_RenderUTF8_Blended_Wrapped(f, text.c_str(), SDL_Color{255, 255, 255, 255},
                                                             static_cast<Uint32>(wrap));
-            if (s) {
-                entry.width = s->w;
-                entry.height = s->h;
-                entry.texture = texture_from_surface(renderer_, s);
-            }
+            entry.image = make_image(s);
         }
         it = texts_.emplace(key, entry).first;
     }
     CachedText& cached = it->second;
     cached.last_used = frame_;
-    if (!cached.texture) return;
+    if (!cached.image.texture) return;
 
-    const float tw = static_cast<float>(cached.width) / k;
-    const float th = static_cast<float>(cached.height) / k;
+    const float tw = static_cast<float>(cached.image.width) / k;
+    const float th = static_cast<float>(cached.image.height) / k;
     const eng::Size& box = label->content_size();
     float x = (box.width - tw) * 0.5f;
     float y = (box.height - th) * 0.5f;
@@ -281,37 +360,40 @@ void FrameRenderer::draw_label(const eng::Label* label, float opacity) {
         if (label->v_align() == eng::TextVAlign::top) y = box.height - th;
         if (label->v_align() == eng::TextVAlign::bottom) y = 0.f;
     }
-    draw_quad(cached.texture, world, eng::Rect(x, y, tw, th), 0.f, 0.f, 1.f, 1.f, tint(label, opacity));
+    draw_quad(cached.image, world, eng::Rect(x, y, tw, th), ImageRegion(), tint(label, opacity));
 }
 
 void FrameRenderer::draw_progress(const eng::ProgressTimer* timer, float opacity) {
     const eng::Sprite* sprite = timer->sprite();
     if (!sprite || !sprite->texture()) return;
-    SDL_Texture* t = image_texture(sprite->texture());
+    const Image& image = image_for(sprite->texture());
     const eng::Size size = timer->content_size();
-    if (!t || size.width <= 0.f || size.height <= 0.f) return;
+    if (!image.texture || size.width <= 0.f || size.height <= 0.f) return;
     const eng::Affine world = timer->node_to_world_transform();
     const SDL_Color color = tint(timer, opacity * static_cast<float>(sprite->opacity()) / 255.f);
 
     if (timer->type() == eng::ProgressTimer::Type::bar) {
         const eng::Rect r = timer->visible_rect();
         if (r.size.width <= 0.f || r.size.height <= 0.f) return;
-        draw_quad(t, world, r, r.min_x() / size.width, 1.f - r.max_y() / size.height, r.max_x() / size.width,
-                  1.f - r.min_y() / size.height, color);
+        draw_quad(image, world, r,
+                  ImageRegion{r.min_x() / size.width, 1.f - r.max_y() / size.height, r.max_x() / size.width,
+                              1.f - r.min_y() / size.height},
+                  color);
         return;
     }
     // Radial: a sweep clockwise from twelve o'clock around the midpoint.
     const float fraction = timer->percentage() / 100.f;
     if (fraction <= 0.f) return;
     if (fraction >= 1.f) {
-        draw_quad(t, world, eng::Rect(0.f, 0.f, size.width, size.height), 0.f, 0.f, 1.f, 1.f, color);
+        draw_quad(image, world, eng::Rect(0.f, 0.f, size.width, size.height), ImageRegion(), color);
         return;
     }
     const eng::Vec2 c(timer->midpoint().x * size.width, timer->midpoint().y * size.height);
     auto vertex = [&](const eng::Vec2& p) {
         return SDL_Vertex{to_pixels(world.apply(p)), color, SDL_FPoint{p.x / size.width, 1.f - p.y / size.height}};
     };
-    std::vector<SDL_Vertex> v{vertex(c)};
+    std::vector<SDL_Vertex>& v = vertices_;
+    v.assign(1, vertex(c));
     const int steps = std::max(2, static_cast<int>(std::ceil(fraction * 180.f)));
     for (int i = 0; i <= steps; ++i) {
         const float angle = fraction * kTwoPi * static_cast<float>(i) / static_cast<float>(steps);
@@ -323,79 +405,102 @@ void FrameRenderer::draw_progress(const eng::ProgressTimer* timer, float opacity
         if (dy < -1e-6f) reach = std::min(reach, -c.y / dy);
         v.push_back(vertex(eng::Vec2(c.x + dx * reach, c.y + dy * reach)));
     }
-    std::vector<int> indices;
-    for (int i = 1; i <= steps; ++i) indices.insert(indices.end(), {0, i, i + 1});
-    SDL_RenderGeometry(renderer_, t, v.data(), static_cast<int>(v.size()), indices.data(),
-                       static_cast<int>(indices.size()));
+    indices_.clear();
+    double area = 0.0;
+    for (int i = 1; i <= steps; ++i) {
+        indices_.insert(indices_.end(), {0, i, i + 1});
+        const SDL_FPoint fan[3] = {v[0].position, v[i].position, v[i + 1].position};
+        area += clipped_area(fan, 3, output_w_, output_h_);
+    }
+    // A sweep needs its corners' texture coordinates: triangles it is.
+    if (area > 0.0) draw_geometry(image, 1, area);
 }
 
-SDL_Texture* FrameRenderer::particle_texture(const std::string& file) {
+const Pixels& FrameRenderer::particle_pixels(const std::string& file) {
     if (!file.empty()) {
         const std::string path = eng::Assets::instance().find(file);
         if (!path.empty()) {
-            auto it = images_.find(path);
-            if (it == images_.end()) {
-                SDL_Texture* loaded = IMG_LoadTexture(renderer_, path.c_str());
-                if (loaded) SDL_SetTextureBlendMode(loaded, SDL_BLENDMODE_BLEND);
-                it = images_.emplace(path, loaded).first;
-            }
-            if (it->second) return it->second;
+            auto it = particle_pixels_.find(path);
+            if (it == particle_pixels_.end()) it = particle_pixels_.emplace(path, read_pixels(path)).first;
+            if (it->second.width > 0) return it->second;
         }
     }
-    if (!soft_dot_) {
-        SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, kSoftDotSide, kSoftDotSide, 32, SDL_PIXELFORMAT_RGBA32);
-        if (!s) return nullptr;
-        const float half = kSoftDotSide * 0.5f;
-        for (int y = 0; y < kSoftDotSide; ++y) {
-            Uint32* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(s->pixels) + y * s->pitch);
-            for (int x = 0; x < kSoftDotSide; ++x) {
-                const float d = std::hypot(x + 0.5f - half, y + 0.5f - half) / half;
-                const float a = std::clamp(1.f - d, 0.f, 1.f);
-                row[x] = SDL_MapRGBA(s->format, 255, 255, 255, static_cast<Uint8>(std::lround(a * a * 255.f)));
-            }
+    if (soft_dot_pixels_.width == 0) soft_dot_pixels_ = soft_dot();
+    return soft_dot_pixels_;
+}
+
+const Image& FrameRenderer::particle_image(const std::string& file) {
+    if (!file.empty()) {
+        const std::string path = eng::Assets::instance().find(file);
+        if (!path.empty()) {
+            // An unreadable particle image quietly falls back on the dot.
+            const Image& image = loaded(path, std::string());
+            if (image.texture) return image;
         }
-        soft_dot_ = texture_from_surface(renderer_, s);
+    }
+    if (!soft_dot_.texture) {
+        Pixels dot = soft_dot();
+        soft_dot_ = make_image(SDL_CreateRGBSurfaceWithFormatFrom(dot.argb.data(), dot.width, dot.height, 32,
+                                                                  dot.width * 4, SDL_PIXELFORMAT_ARGB8888));
     }
     return soft_dot_;
 }
 
+// One draw for the whole system: each particle has a colour of its own.
 void FrameRenderer::draw_particles(const eng::ParticleSystem* system, float opacity) {
     const std::size_t n = system->particle_count();
     if (n == 0) return;
-    SDL_Texture* t = particle_texture(system->config().texture_file);
-    if (!t) return;
+    const bool composite = painter_.software();
+    const Image* image = composite ? nullptr : &particle_image(system->config().texture_file);
+    if (image && !image->texture) return;
     const eng::Affine world = system->node_to_world_transform();
     const float scale = std::sqrt(std::fabs(world.a * world.d - world.b * world.c));
     const eng::Color3B& tint_color = system->color();
-    std::vector<SDL_Vertex> v;
-    std::vector<int> indices;
-    v.reserve(n * 4);
-    indices.reserve(n * 6);
+    vertices_.clear();
+    indices_.clear();
+    particle_quads_.clear();
+    double area = 0.0;
     const eng::Particle* particles = system->particles();
     for (std::size_t i = 0; i < n; ++i) {
         const eng::Particle& p = particles[i];
         const eng::Vec2 centre = world.apply(p.position);
         const float half = std::max(0.5f, p.size * scale * 0.5f);
+        const eng::Vec2 corners[4] = {{centre.x - half, centre.y - half}, {centre.x + half, centre.y - half},
+                                      {centre.x + half, centre.y + half}, {centre.x - half, centre.y + half}};
+        SDL_FPoint at[4];
+        for (int c = 0; c < 4; ++c) at[c] = to_pixels(corners[c]);
+        const double covered = clipped_area(at, 4, output_w_, output_h_);
+        if (!(covered > 0.0)) continue;
         auto channel = [](float value, std::uint8_t by) {
             return static_cast<Uint8>(std::lround(std::clamp(value, 0.f, 1.f) * static_cast<float>(by)));
         };
         const SDL_Color color{channel(p.color.r, tint_color.r), channel(p.color.g, tint_color.g),
                               channel(p.color.b, tint_color.b), channel(p.color.a * opacity, 255)};
-        const int base = static_cast<int>(v.size());
-        const eng::Vec2 corners[4] = {{centre.x - half, centre.y - half}, {centre.x + half, centre.y - half},
-                                      {centre.x + half, centre.y + half}, {centre.x - half, centre.y + half}};
+        if (color.a == 0) continue;
+        area += covered;
+        if (composite) {
+            // at[3] is the top left in window pixels, at[1] the bottom right.
+            particle_quads_.push_back(ParticleQuad{at[3].x, at[3].y, at[1].x, at[1].y, color});
+            continue;
+        }
+        const int base = static_cast<int>(vertices_.size());
         const SDL_FPoint uv[4] = {{0.f, 1.f}, {1.f, 1.f}, {1.f, 0.f}, {0.f, 0.f}};
-        for (int c = 0; c < 4; ++c) v.push_back(SDL_Vertex{to_pixels(corners[c]), color, uv[c]});
-        indices.insert(indices.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
+        for (int c = 0; c < 4; ++c) vertices_.push_back(SDL_Vertex{at[c], color, uv[c]});
+        indices_.insert(indices_.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
     }
-    SDL_RenderGeometry(renderer_, t, v.data(), static_cast<int>(v.size()), indices.data(),
-                       static_cast<int>(indices.size()));
+    if (composite) {
+        if (compositor_.draw(particle_pixels(system->config().texture_file), particle_quads_,
+                             static_cast<int>(std::lround(output_w_)), static_cast<int>(std::lround(output_h_))))
+            painter_.count_geometry(static_cast<int>(particle_quads_.size()), area);
+    } else if (!indices_.empty()) {
+        draw_geometry(*image, static_cast<int>(indices_.size() / 6), area);
+    }
 }
 
 void FrameRenderer::forget_unused_text() {
     for (auto it = texts_.begin(); it != texts_.end();) {
         if (it->second.last_used + kTextKeepFrames < frame_) {
-            if (it->second.texture) SDL_DestroyTexture(it->second.texture);
+            if (it->second.image.texture) SDL_DestroyTexture(it->second.image.texture);
             it = texts_.erase(it);
         } else {
             ++it;

@@ -8,7 +8,12 @@
 // Children with a negative z are drawn before their parent, the rest after.
 // Opacity and colour are each node's own, except that a menu passes its
 // opacity on to its items. Images missing from the asset folder are drawn
-// as stand-ins (see stand_in.h).
+// as stand-ins (see stand_in.h), each made once into a texture of its own.
+//
+// Nothing is drawn of what cannot show: a hidden node and its children, a
+// node whose opacity comes to 0 (its children still draw, as their opacity
+// is their own unless it is a menu's item), and a quad with no part inside
+// the window. Touches never look at drawing; they keep using the boxes.
 #include <SDL.h>
 #include <SDL_ttf.h>
 
@@ -16,8 +21,11 @@
 #include <map>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "engine/geometry.h"
+#include "hosts/desktop/particle_compositor.h"
+#include "hosts/desktop/quad_painter.h"
 
 namespace eng {
 class Node;
@@ -47,11 +55,12 @@ public:
     void draw_frame();
     // Draws one tree over what is there, in the director's window units.
     void draw_tree(const eng::Node* root);
+    // Since the start of the last draw_frame (or draw_tree outside a frame).
+    const DrawStats& stats() const { return painter_.stats(); }
 
 private:
     struct CachedText {
-        SDL_Texture* texture = nullptr;
-        int width = 0, height = 0;
+        Image image;
         std::uint64_t last_used = 0;
     };
 
@@ -59,34 +68,53 @@ private:
     void draw_node(const eng::Node* node, float inherited_opacity);
     void draw_self(const eng::Node* node, float opacity);
     void draw_image(const eng::Node* node, eng::Texture* texture, float opacity);
+    void draw_geometry(const Image& image, int quads, double pixels);
     void draw_label(const eng::Label* label, float opacity);
     void draw_progress(const eng::ProgressTimer* timer, float opacity);
     void draw_particles(const eng::ParticleSystem* system, float opacity);
 
-    // uv0 is the region's top left in the texture, uv1 its bottom right.
-    void draw_quad(SDL_Texture* texture, const eng::Affine& world, const eng::Rect& content, float u0, float v0,
-                   float u1, float v1, SDL_Color color);
+    // The region of the image over a rectangle of the node's content space.
+    void draw_quad(const Image& image, const eng::Affine& world, const eng::Rect& content,
+                   const ImageRegion& region, SDL_Color color);
     SDL_FPoint to_pixels(const eng::Vec2& world) const;
     SDL_Color tint(const eng::Node* node, float opacity) const;
 
-    // The texture an image name draws with: the file's, or its stand-in.
-    SDL_Texture* image_texture(eng::Texture* texture);
-    SDL_Texture* stand_in_texture(const std::string& file, const eng::Size& size);
-    SDL_Texture* particle_texture(const std::string& file);
+    // The image a name draws with: the file's, or its stand-in.
+    const Image& image_for(eng::Texture* texture);
+    const Image& stand_in(const std::string& file, const eng::Size& size);
+    // A particle file's pixels, else the soft dot's; for the compositor.
+    const Pixels& particle_pixels(const std::string& file);
+    const Image& particle_image(const std::string& file);
+    // The file's image, loaded once; no texture when it cannot be read,
+    // which is reported under the file's name unless that is empty.
+    const Image& loaded(const std::string& path, const std::string& file);
+    // A texture of the surface, which it frees: in the target's own format
+    // when every pixel is opaque, else with alpha.
+    Image make_image(SDL_Surface* surface);
     TTF_Font* font(const std::string& file, int pixel_size);
     void forget_unused_text();
 
     SDL_Renderer* renderer_;
     std::string fallback_font_;
     bool ttf_ready_ = false;
+    QuadPainter painter_;
     float scale_x_ = 1.f, scale_y_ = 1.f, view_height_ = 768.f;
+    float output_w_ = 1024.f, output_h_ = 768.f;
+    bool in_frame_ = false;
     std::uint64_t frame_ = 0;
-    std::map<std::string, SDL_Texture*> images_;  // by path; null when unreadable
-    std::map<std::string, SDL_Texture*> stand_ins_;
+    std::map<std::string, Image> images_;  // by path; no texture when unreadable
+    std::map<std::string, Image> stand_ins_;
     std::map<std::pair<std::string, int>, TTF_Font*> fonts_;
     std::map<std::string, bool> font_reported_;
     std::map<std::string, CachedText> texts_;
-    SDL_Texture* soft_dot_ = nullptr;
+    Image soft_dot_;
+    Pixels soft_dot_pixels_;
+    std::map<std::string, Pixels> particle_pixels_;  // by path; empty when unreadable
+    ParticleCompositor compositor_;
+    std::vector<ParticleQuad> particle_quads_;
+    // Reused each frame for particles.
+    std::vector<SDL_Vertex> vertices_;
+    std::vector<int> indices_;
 };
 
 }  // namespace desktop

@@ -7,6 +7,8 @@ set(DESKTOP_SOURCES
   hosts/desktop/frame_renderer.cpp
   hosts/desktop/input_mapper.cpp
   hosts/desktop/options.cpp
+  hosts/desktop/particle_compositor.cpp
+  hosts/desktop/quad_painter.cpp
   hosts/desktop/script_player.cpp
   hosts/desktop/sdl_audio.cpp
   hosts/desktop/stand_in.cpp

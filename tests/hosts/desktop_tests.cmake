@@ -7,6 +7,7 @@ if(TARGET desktop_host)
     ${CMAKE_CURRENT_SOURCE_DIR}/hosts/desktop/frame_renderer_test.cpp
     ${CMAKE_CURRENT_SOURCE_DIR}/hosts/desktop/input_mapper_test.cpp
     ${CMAKE_CURRENT_SOURCE_DIR}/hosts/desktop/options_test.cpp
+    ${CMAKE_CURRENT_SOURCE_DIR}/hosts/desktop/particle_compositor_test.cpp
     ${CMAKE_CURRENT_SOURCE_DIR}/hosts/desktop/screenshot_test.cpp
     ${CMAKE_CURRENT_SOURCE_DIR}/hosts/desktop/sdl_audio_test.cpp
   )

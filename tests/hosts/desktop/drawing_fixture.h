@@ -40,6 +40,8 @@ protected:
     void draw_director();
     Rgb at(float x, float y) const { return pixel_at(surface_, x, y); }
     SDL_Surface* surface() const { return surface_; }
+    // What the last draw drew.
+    const desktop::DrawStats& stats() const { return frame_->stats(); }
 
 private:
     std::string temp_;

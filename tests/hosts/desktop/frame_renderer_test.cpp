@@ -1,4 +1,6 @@
 // The desktop renderer draws the scene graph where the engine puts it.
+#include <SDL_image.h>
+
 #include <cmath>
 #include <fstream>
 
@@ -254,6 +256,124 @@ TEST_F(DrawingTest, FadeGoesThroughBlack) {
     }
     EXPECT_EQ(director.outgoing_scene(), nullptr);
     EXPECT_TRUE(near_colour(at(512.f, 300.f), new_fill));
+}
+
+}  // namespace
+
+namespace {
+
+// Nothing of what cannot show is drawn, yet every box still takes touches:
+// the defusal stage's opacity-0 hit boxes and a menu faded to nothing.
+TEST_F(DrawingTest, WhatCannotShowIsNotDrawnButStillTakesTouches) {
+    write_manifest("shown.png 100 100\nbox.png 100 100\nchild.png 40 40\nparked.png 100 100\nhidden.png 100 100\n"
+                   "item.png 100 100\n");
+    eng::Scene* scene = new_scene();
+    add_sprite(scene, "shown.png", 100.f, 100.f);
+    eng::Sprite* box = add_sprite(scene, "box.png", 300.f, 100.f);
+    box->set_opacity(0);
+    // Opacity is each node's own: the child of a clear sprite shows.
+    add_sprite(box, "child.png", 50.f, 50.f);
+    add_sprite(scene, "parked.png", 100000.f, 100000.f);
+    eng::Sprite* hidden = add_sprite(scene, "hidden.png", 500.f, 100.f);
+    hidden->set_visible(false);
+    add_sprite(hidden, "child.png", 50.f, 50.f);
+    int fired = 0;
+    eng::MenuItemImage* item = eng::MenuItemImage::create("item.png", "item.png", [&](eng::Node*) { ++fired; });
+    item->set_position(700.f, 100.f);
+    eng::Menu* menu = eng::Menu::create({item});
+    menu->set_position(0.f, 0.f);
+    menu->set_opacity(0);  // passed on to its item
+    scene->add_child(menu);
+    int box_touches = 0;
+    eng::TouchListener* listener = eng::TouchListener::create();
+    listener->on_began = [&](const eng::Touch& t) {
+        if (box->bounding_box().contains_point(t.location)) ++box_touches;
+        return false;
+    };
+    eng::Director& director = eng::Director::instance();
+    director.event_dispatcher().add_listener(listener, scene);
+    director.run_with_scene(scene);
+    director.step(1.0 / 60.0);
+    draw(scene);
+
+    // shown.png and box.png's child, nothing else.
+    EXPECT_EQ(stats().calls, 2);
+    EXPECT_EQ(stats().quads, 2);
+    EXPECT_DOUBLE_EQ(stats().pixels, 100.0 * 100.0 + 40.0 * 40.0);
+    EXPECT_TRUE(near_colour(at(100.f, 100.f), rgb(stand_in_fill("shown.png"))));
+    EXPECT_TRUE(near_colour(at(300.f, 100.f), rgb(stand_in_fill("child.png"))));
+    EXPECT_EQ(at(300.f, 140.f), kBlack);
+    EXPECT_EQ(at(500.f, 100.f), kBlack);
+    EXPECT_EQ(at(700.f, 100.f), kBlack);
+
+    // A tap on the clear box and one on the faded item.
+    for (const eng::Vec2& p : {eng::Vec2(330.f, 130.f), eng::Vec2(700.f, 100.f)}) {
+        const eng::Vec2 view(p.x, 768.f - p.y);
+        director.queue_touch(eng::EventDispatcher::Phase::began, 1, view);
+        director.queue_touch(eng::EventDispatcher::Phase::ended, 1, view);
+        director.step(1.0 / 60.0);
+    }
+    EXPECT_EQ(box_touches, 1);
+    EXPECT_EQ(fired, 1);
+}
+
+// Upright images are copied, turned and mirrored ones turned, skewed ones
+// drawn as triangles: each keeps its sides where the scene graph puts them.
+TEST_F(DrawingTest, TurnedMirroredAndSkewedImagesKeepTheirSides) {
+    // 80 x 40: the left half red, the right half blue, the top ten rows green.
+    {
+        SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 80, 40, 32, SDL_PIXELFORMAT_RGBA32);
+        ASSERT_NE(s, nullptr);
+        const SDL_Rect left{0, 0, 40, 40}, right{40, 0, 40, 40}, top{0, 0, 80, 10};
+        SDL_FillRect(s, &left, SDL_MapRGBA(s->format, 220, 0, 0, 255));
+        SDL_FillRect(s, &right, SDL_MapRGBA(s->format, 0, 0, 220, 255));
+        SDL_FillRect(s, &top, SDL_MapRGBA(s->format, 0, 220, 0, 255));
+        ASSERT_EQ(IMG_SavePNG(s, (assets() + "/parts.png").c_str()), 0);
+        SDL_FreeSurface(s);
+    }
+    const Rgb red{220, 0, 0}, blue{0, 0, 220}, green{0, 220, 0};
+    // Where the image's points (-20, -5), (20, -5) and (0, 15) from its
+    // middle land, from the sprite's point.
+    struct Case {
+        const char* name;
+        float scale_x, scale_y, rotation;
+        eng::Vec2 red_at, blue_at, green_at;
+    };
+    const Case cases[] = {
+        {"upright", 1.f, 1.f, 0.f, {-20.f, -5.f}, {20.f, -5.f}, {0.f, 15.f}},
+        {"mirrored", -1.f, 1.f, 0.f, {20.f, -5.f}, {-20.f, -5.f}, {0.f, 15.f}},
+        {"upside down", 1.f, -1.f, 0.f, {-20.f, 5.f}, {20.f, 5.f}, {0.f, -15.f}},
+        {"half turn", 1.f, 1.f, 180.f, {20.f, 5.f}, {-20.f, 5.f}, {0.f, -15.f}},
+        {"quarter turn clockwise", 1.f, 1.f, 90.f, {-5.f, 20.f}, {-5.f, -20.f}, {15.f, 0.f}},
+        {"stretched and turned", 2.f, 1.f, 30.f, {-37.1f, 15.7f}, {32.1f, -24.3f}, {7.5f, 13.f}},
+    };
+    auto check = [this](const eng::Vec2& point, const Case& c, const Rgb& r, const Rgb& b, const Rgb& g) {
+        EXPECT_TRUE(near_colour(at(point.x + c.red_at.x, point.y + c.red_at.y), r));
+        EXPECT_TRUE(near_colour(at(point.x + c.blue_at.x, point.y + c.blue_at.y), b));
+        EXPECT_TRUE(near_colour(at(point.x + c.green_at.x, point.y + c.green_at.y), g));
+        EXPECT_EQ(at(point.x, point.y + 80.f), kBlack);
+        EXPECT_EQ(stats().calls, 1);
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        eng::Scene* scene = new_scene();
+        eng::Sprite* sprite = add_sprite(scene, "parts.png", 400.f, 300.f);
+        sprite->set_scale(c.scale_x, c.scale_y);
+        sprite->set_rotation(c.rotation);
+        draw(scene);
+        check(eng::Vec2(400.f, 300.f), c, red, blue, green);
+    }
+    // A turned child of a stretched parent is a parallelogram.
+    SCOPED_TRACE("skewed");
+    eng::Scene* scene = new_scene();
+    eng::Node* stretch = eng::Node::create();
+    stretch->set_scale(2.f, 1.f);
+    scene->add_child(stretch);
+    eng::Sprite* sprite = add_sprite(stretch, "parts.png", 200.f, 300.f);
+    sprite->set_rotation(45.f);
+    draw(scene);
+    check(eng::Vec2(400.f, 300.f), Case{"skewed", 1.f, 1.f, 0.f, {-35.4f, 10.6f}, {21.2f, -17.7f}, {21.2f, 10.6f}},
+          red, blue, green);
 }
 
 }  // namespace
