@@ -5,7 +5,6 @@
 #include <sys/wait.h>
 
 #include <cstdlib>
-#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -13,6 +12,7 @@
 
 #include "engine/engine.h"
 #include "tests/stages/search/search_fixture.h"
+#include "tests/support/temp_folder.h"
 
 #ifndef DEFUSE_HEADLESS_BINARY
 #error "DEFUSE_HEADLESS_BINARY must name the built runner"
@@ -22,15 +22,6 @@ namespace {
 
 class HeadlessBinaryTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        char pattern[] = "/tmp/defuse-headless-XXXXXX";
-        ASSERT_NE(::mkdtemp(pattern), nullptr);
-        dir_ = pattern;
-    }
-    void TearDown() override {
-        std::error_code ec;
-        std::filesystem::remove_all(dir_, ec);
-    }
 
     // Runs the program on a script; returns its exit status.
     int run(const std::string& script, const std::string& options = "") {
@@ -65,7 +56,8 @@ protected:
         return out_.size();
     }
 
-    std::string dir_;
+    TempFolder folder_{"headless"};
+    const std::string dir_ = folder_.path();
     std::vector<std::string> out_, err_;
 };
 

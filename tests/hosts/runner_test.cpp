@@ -2,7 +2,6 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-#include <filesystem>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -10,22 +9,12 @@
 #include "engine/engine.h"
 #include "hosts/headless/options.h"
 #include "hosts/headless/runner.h"
+#include "tests/support/temp_folder.h"
 
 namespace {
 
 class RunnerTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        char pattern[] = "/tmp/defuse-runner-XXXXXX";
-        ASSERT_NE(::mkdtemp(pattern), nullptr);
-        dir_ = pattern;
-        store_ = dir_ + "/settings.txt";
-    }
-    void TearDown() override {
-        std::error_code ec;
-        std::filesystem::remove_all(dir_, ec);
-    }
-
     // Runs with the script on standard input.
     int run(const std::string& script, std::vector<std::string> extra = {}) {
         std::vector<std::string> args = {"--store", store_, "--seed", "3", "--script", "-"};
@@ -59,7 +48,9 @@ protected:
         return found;
     }
 
-    std::string dir_, store_;
+    TempFolder folder_{"runner"};
+    const std::string dir_ = folder_.path();
+    const std::string store_ = dir_ + "/settings.txt";
     std::ostringstream out_, err_;
 };
 

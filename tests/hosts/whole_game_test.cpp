@@ -17,7 +17,6 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -26,6 +25,7 @@
 #include "stages/defusal/defusal_levels.h"
 #include "stages/defusal/defusal_stage.h"
 #include "tests/stages/search/search_fixture.h"
+#include "tests/support/temp_folder.h"
 
 #ifndef DEFUSE_HEADLESS_BINARY
 #error "DEFUSE_HEADLESS_BINARY must name the built runner"
@@ -106,19 +106,12 @@ std::string level_script(const LevelRoute& route) {
 
 class WholeGameTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        char pattern[] = "/tmp/defuse-whole-game-XXXXXX";
-        ASSERT_NE(::mkdtemp(pattern), nullptr);
-        dir_ = pattern;
-    }
     void TearDown() override {
         // A failed run keeps its script, trace and settings file for replay.
         if (HasFailure()) {
             std::printf("the run is kept in %s\n", dir_.c_str());
-            return;
+            folder_.keep();
         }
-        std::error_code ec;
-        std::filesystem::remove_all(dir_, ec);
     }
 
     // Runs the program; returns the event lines without their game time.
@@ -140,7 +133,8 @@ protected:
     }
     std::string store() const { return dir_ + "/settings.txt"; }
 
-    std::string dir_;
+    TempFolder folder_{"whole-game"};
+    const std::string dir_ = folder_.path();
 };
 
 constexpr const char* kToTheMap =

@@ -6,11 +6,11 @@
 #include <sys/wait.h>
 
 #include <cstdlib>
-#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
+#include "tests/support/temp_folder.h"
 
 namespace {
 
@@ -18,15 +18,6 @@ namespace {
 
 class DefusalHeadless : public ::testing::Test {
 protected:
-    void SetUp() override {
-        char pattern[] = "/tmp/defuse-e2e-XXXXXX";
-        ASSERT_NE(::mkdtemp(pattern), nullptr);
-        dir_ = pattern;
-    }
-    void TearDown() override {
-        std::error_code ec;
-        std::filesystem::remove_all(dir_, ec);
-    }
 
     // Runs the game on the script; returns the event lines, without the
     // leading game time.
@@ -61,7 +52,8 @@ protected:
         return false;
     }
 
-    std::string dir_;
+    TempFolder folder_{"e2e"};
+    const std::string dir_ = folder_.path();
 };
 
 // Through the loading screen and the title to the map, past its intro.

@@ -7,7 +7,7 @@ add_executable(defusal_tests
   ${CMAKE_CURRENT_LIST_DIR}/level_complete_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/headless_play_test.cpp
 )
-target_link_libraries(defusal_tests PRIVATE test_support GTest::gtest_main)
+target_link_libraries(defusal_tests PRIVATE test_support test_system GTest::gtest_main)
 if(TARGET defuse-headless)
   target_compile_definitions(defusal_tests PRIVATE DEFUSE_HEADLESS="$<TARGET_FILE:defuse-headless>")
   add_dependencies(defusal_tests defuse-headless)
