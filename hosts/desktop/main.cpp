@@ -1,6 +1,5 @@
 // defuse: the game in a desktop window.
 #include <cstdio>
-#include <fstream>
 #include <iostream>
 #include <memory>
 #include <string>
@@ -42,17 +41,8 @@ int main(int argc, char** argv) {
         std::fputs(desktop::usage_text().c_str(), stdout);
         return 0;
     }
-    std::ifstream file;
-    std::istream* script = nullptr;
-    if (options.host.script_given) {
-        if (options.host.script == "-") {
-            script = &std::cin;
-        } else {
-            std::string error;
-            if (!open_script_file(options.host.script, &file, &error)) return fail(error, 2);
-            script = &file;
-        }
-    }
+    ScriptFile script;
+    if (options.host.script_given && !script.open(options.host.script, std::cin, &error)) return fail(error, 2);
 
     EngineTeardown teardown;
     // The game never destroys its application object; the host lets it go
@@ -63,11 +53,12 @@ int main(int argc, char** argv) {
     app.reset(launch_game());
     host.show_game(*app);
 
-    if (script) {
+    if (options.host.script_given) {
         const bool screenshot = !options.screenshot_path.empty();
-        const desktop::ScriptEnd end = desktop::play_script(host, *script, !screenshot, std::cout, std::cerr);
+        const desktop::ScriptEnd end =
+            desktop::play_script(host, script.stream(), !screenshot, std::cout, std::cerr, script.name());
         if (screenshot && !host.write_screenshot(options.screenshot_path)) return fail(host.error(), 1);
-        if (end == desktop::ScriptEnd::malformed) return 2;
+        if (end == desktop::ScriptEnd::malformed || end == desktop::ScriptEnd::unreadable) return 2;
         if (screenshot || end == desktop::ScriptEnd::quit) return 0;
     }
     host.run();

@@ -58,9 +58,10 @@ private:
 
 }  // namespace
 
-ScriptEnd play_script(DesktopHost& host, std::istream& script, bool paced, std::ostream& out, std::ostream& err) {
+ScriptEnd play_script(DesktopHost& host, std::istream& script, bool paced, std::ostream& out, std::ostream& err,
+                      const std::string& script_name) {
     DesktopScriptHost script_host(host, paced);
-    return run_script(script, script_host, "defuse", out, err, kFirstScriptTouch);
+    return run_script(script, script_name, script_host, "defuse", out, err, kFirstScriptTouch);
 }
 
 }  // namespace desktop

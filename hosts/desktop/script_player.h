@@ -5,6 +5,7 @@
 // through the host's own input mapping.
 #include <istream>
 #include <ostream>
+#include <string>
 
 #include "hosts/headless/script_executor.h"
 
@@ -16,7 +17,8 @@ using ScriptEnd = ::ScriptEnd;
 
 // paced: in real time, drawn in the window, with the window's events
 // handled; else as fast as it goes, nothing drawn. "dump" writes to out,
-// messages go to err.
-ScriptEnd play_script(DesktopHost& host, std::istream& script, bool paced, std::ostream& out, std::ostream& err);
+// messages go to err; a read error names the script as script_name.
+ScriptEnd play_script(DesktopHost& host, std::istream& script, bool paced, std::ostream& out, std::ostream& err,
+                      const std::string& script_name = "-");
 
 }  // namespace desktop

@@ -1,7 +1,6 @@
 #include "hosts/headless/runner.h"
 
 #include <filesystem>
-#include <fstream>
 #include <random>
 #include <sstream>
 
@@ -41,15 +40,10 @@ int run_headless(const std::vector<std::string>& args, std::istream& standard_in
         return fail(err, "--assets: \"" + options.assets + "\" is not a folder");
     }
 
-    std::ifstream file;
+    ScriptFile file;
+    if (options.script_given && !file.open(options.script, standard_input, &error)) return fail(err, error);
     std::istringstream built_in(kDefaultScript);
-    std::istream* script = &built_in;
-    if (options.script_given && options.script == "-") {
-        script = &standard_input;
-    } else if (options.script_given) {
-        if (!open_script_file(options.script, &file, &error)) return fail(err, error);
-        script = &file;
-    }
+    std::istream& script = options.script_given ? file.stream() : built_in;
     if (!options.seed_given) {
         // A run can always be replayed: say which seed it drew.
         options.seed = std::random_device{}();
@@ -58,6 +52,7 @@ int run_headless(const std::vector<std::string>& args, std::istream& standard_in
     }
 
     HeadlessGame game(options, out);
-    const ScriptEnd end = run_script(*script, game, kProgram, out, err);
-    return end == ScriptEnd::malformed ? 2 : 0;
+    const std::string name = options.script_given ? file.name() : "(built in)";
+    const ScriptEnd end = run_script(script, name, game, kProgram, out, err);
+    return end == ScriptEnd::malformed || end == ScriptEnd::unreadable ? 2 : 0;
 }

@@ -8,7 +8,7 @@
 #include <vector>
 
 // Exit status: 0 when the script ran to its end (or to quit), 2 on a bad
-// option or a malformed script line.
+// option, a malformed script line or a script that cannot be read.
 int run_headless(const std::vector<std::string>& args, std::istream& standard_input, std::ostream& out,
                  std::ostream& err);
 

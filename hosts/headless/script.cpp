@@ -3,13 +3,33 @@
 #include <cerrno>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <sstream>
 #include <vector>
 
 namespace {
 
+// A plain decimal: an optional sign, digits with an optional fraction
+// (".5" and "5." too). No exponent, no hexadecimal, no inf or nan: strtod
+// alone would take "0x10" as 16.
+bool is_plain_decimal(const std::string& word) {
+    std::size_t i = word[0] == '-' || word[0] == '+' ? 1 : 0;
+    bool digits = false, point = false;
+    for (; i < word.size(); ++i) {
+        const char c = word[i];
+        if (c >= '0' && c <= '9') {
+            digits = true;
+        } else if (c == '.' && !point) {
+            point = true;
+        } else {
+            return false;
+        }
+    }
+    return digits;
+}
+
 bool to_number(const std::string& word, double* out) {
-    if (word.empty()) return false;
+    if (word.empty() || !is_plain_decimal(word)) return false;
     const char* begin = word.c_str();
     char* end = nullptr;
     errno = 0;
@@ -120,4 +140,29 @@ bool parse_script_line(const std::string& line, ScriptCommand* out, std::string*
     }
     *out = command;
     return true;
+}
+
+ScriptLineReader::Result ScriptLineReader::next() {
+    if (!error_.empty()) return Result::failed;
+    errno = 0;
+    // Stores at most kMaxScriptLine characters; a line end right after them
+    // still counts as the line's end.
+    in_.getline(buffer_, sizeof buffer_);
+    const std::size_t got = static_cast<std::size_t>(in_.gcount());
+    if (in_.bad()) {
+        // A read that failed (the stream buffer threw) leaves its errno.
+        error_ = errno != 0 ? std::strerror(errno) : "a read error";
+        return Result::failed;
+    }
+    if (in_.eof()) {
+        if (got == 0) return Result::end;
+        line_.assign(buffer_, got);  // a last line without its end
+        return Result::line;
+    }
+    if (!in_.fail()) {
+        line_.assign(buffer_, got - 1);  // got counts the line end
+        return Result::line;
+    }
+    line_.assign(buffer_, got);
+    return Result::too_long;
 }

@@ -1,10 +1,13 @@
 #include "hosts/headless/script_executor.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
+#include <cstring>
 #include <filesystem>
 #include <string>
 
+#include "common/screen.h"
 #include "engine/application.h"
 #include "engine/director.h"
 #include "engine/scene.h"
@@ -56,11 +59,16 @@ bool ScriptExecutor::execute(const ScriptCommand& c, int line) {
     return true;
 }
 
+eng::Vec2 canvas_scale(const eng::Size& window) {
+    return eng::Vec2(window.width / kDesignWidth, window.height / kDesignHeight);
+}
+
 // A design point -> the window's drawing coordinates, held inside it.
 void ScriptExecutor::touch(Phase phase, float x, float y) {
     const eng::Size window = eng::Director::instance().window_size();
-    float wx = x * (window.width / 1024.f);
-    float wy = y * (window.height / 768.f);
+    const eng::Vec2 scale = canvas_scale(window);
+    float wx = x * scale.x;
+    float wy = y * scale.y;
     if (wx < 0.f || wy < 0.f || wx > window.width || wy > window.height) {
         err_ << program_ << ": script line " << line_ << ": touch at " << x << ' ' << y
              << " lies outside the window; held at its edge\n";
@@ -70,16 +78,28 @@ void ScriptExecutor::touch(Phase phase, float x, float y) {
     host_.touch(phase, touch_id_, eng::Vec2(wx, wy));
 }
 
-ScriptEnd run_script(std::istream& script, ScriptHost& host, const char* program, std::ostream& out,
-                     std::ostream& err, int first_touch_id) {
+ScriptEnd run_script(std::istream& script, const std::string& script_name, ScriptHost& host, const char* program,
+                     std::ostream& out, std::ostream& err, int first_touch_id) {
     ScriptExecutor executor(host, program, out, err, first_touch_id);
-    std::string text;
-    for (int line = 1; std::getline(script, text); ++line) {
+    ScriptLineReader reader(script);
+    for (int line = 1;; ++line) {
+        const ScriptLineReader::Result read = reader.next();
+        if (read != ScriptLineReader::Result::line) out.flush();
+        if (read == ScriptLineReader::Result::end) return ScriptEnd::finished;
+        if (read == ScriptLineReader::Result::failed) {
+            err << program << ": " << cannot_read_script(script_name, reader.error()) << '\n';
+            return ScriptEnd::unreadable;
+        }
+        if (read == ScriptLineReader::Result::too_long) {
+            err << program << ": script line " << line << ": longer than " << kMaxScriptLine
+                << " characters: " << reader.line().substr(0, kQuotedLineStart) << "...\n";
+            return ScriptEnd::malformed;
+        }
         ScriptCommand command;
         std::string error;
-        if (!parse_script_line(text, &command, &error)) {
+        if (!parse_script_line(reader.line(), &command, &error)) {
             out.flush();
-            err << program << ": script line " << line << ": " << error << ": " << text << '\n';
+            err << program << ": script line " << line << ": " << error << ": " << reader.line() << '\n';
             return ScriptEnd::malformed;
         }
         if (!executor.execute(command, line)) {
@@ -87,20 +107,29 @@ ScriptEnd run_script(std::istream& script, ScriptHost& host, const char* program
             return ScriptEnd::quit;
         }
     }
-    out.flush();
-    return ScriptEnd::finished;
 }
 
-bool open_script_file(const std::string& path, std::ifstream* file, std::string* error) {
+std::string cannot_read_script(const std::string& name, const std::string& reason) {
+    return "cannot read script " + name + ": " + reason;
+}
+
+bool ScriptFile::open(const std::string& name, std::istream& standard_input, std::string* error) {
+    name_ = name;
+    if (name == "-") {
+        stream_ = &standard_input;
+        return true;
+    }
     std::error_code ec;
-    if (std::filesystem::is_directory(path, ec)) {
-        *error = "cannot read the script \"" + path + "\": it is a folder";
+    if (std::filesystem::is_directory(name, ec)) {
+        *error = cannot_read_script(name, "it is a folder");
         return false;
     }
-    file->open(path);
-    if (!*file) {
-        *error = "cannot read the script \"" + path + "\"";
+    errno = 0;
+    file_.open(name);
+    if (!file_) {
+        *error = cannot_read_script(name, errno != 0 ? std::strerror(errno) : "it cannot be opened");
         return false;
     }
+    stream_ = &file_;
     return true;
 }

@@ -16,6 +16,11 @@ namespace eng {
 class Application;
 }
 
+// Window units per design point. Scripts give their points on the game's
+// design canvas (kDesignWidth x kDesignHeight, common/screen.h), stretched
+// to the window as the screens stretch their layout.
+eng::Vec2 canvas_scale(const eng::Size& window);
+
 class ScriptHost {
 public:
     virtual ~ScriptHost() = default;
@@ -50,17 +55,36 @@ private:
 };
 
 enum class ScriptEnd {
-    finished,   // ran to its last line
-    quit,       // a "quit" line, or the host had to stop
-    malformed,  // a line that does not parse; the message names it
+    finished,    // ran to its last line
+    quit,        // a "quit" line, or the host had to stop
+    malformed,   // a line that does not parse, or is too long; the message names it
+    unreadable,  // reading the script failed (an I/O error); the message says why
 };
 
 // Reads and runs the script line by line. "dump" writes to out; messages go
-// to err as "PROGRAM: script line N: ...". first_touch_id numbers the
+// to err as "PROGRAM: script line N: WHAT: LINE" or, when reading fails,
+// "PROGRAM: cannot read script NAME: REASON". first_touch_id numbers the
 // script's touches from there on.
-ScriptEnd run_script(std::istream& script, ScriptHost& host, const char* program, std::ostream& out,
-                     std::ostream& err, int first_touch_id = 1);
+ScriptEnd run_script(std::istream& script, const std::string& script_name, ScriptHost& host, const char* program,
+                     std::ostream& out, std::ostream& err, int first_touch_id = 1);
 
-// Opens a script file; false with a message when it cannot be read (a folder
-// opens as a stream that reads nothing and would pass for an empty script).
-bool open_script_file(const std::string& path, std::ifstream* file, std::string* error);
+// "cannot read script NAME: REASON"
+std::string cannot_read_script(const std::string& name, const std::string& reason);
+
+// The script a host plays, as its --script option names it: a file, or
+// standard input for "-".
+class ScriptFile {
+public:
+    // False with "cannot read script NAME: REASON" when the file cannot be
+    // opened (a folder opens as a stream that reads nothing and would pass
+    // for an empty script).
+    bool open(const std::string& name, std::istream& standard_input, std::string* error);
+    // After a successful open.
+    std::istream& stream() { return *stream_; }
+    const std::string& name() const { return name_; }
+
+private:
+    std::ifstream file_;
+    std::istream* stream_ = nullptr;
+    std::string name_;
+};

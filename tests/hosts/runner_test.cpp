@@ -139,11 +139,11 @@ TEST_F(RunnerTest, HelpAndBadOptions) {
     EXPECT_EQ(run_headless({"--window", "big"}, in, out_, err_), 2);
     EXPECT_NE(err_.str().find("--window takes"), std::string::npos);
     EXPECT_EQ(run_headless({"--script", dir_ + "/none.txt"}, in, out_, err_), 2);
-    EXPECT_NE(err_.str().find("cannot read the script"), std::string::npos);
+    EXPECT_NE(err_.str().find("cannot read script"), std::string::npos);
     err_.str("");
     out_.str("");
     EXPECT_EQ(run_headless({"--script", dir_}, in, out_, err_), 2);
-    EXPECT_NE(err_.str().find("cannot read the script \"" + dir_ + "\": it is a folder"), std::string::npos)
+    EXPECT_NE(err_.str().find("cannot read script " + dir_ + ": it is a folder"), std::string::npos)
         << err_.str();
     EXPECT_TRUE(out_.str().empty());
     EXPECT_EQ(run_headless({"--assets", dir_ + "/none"}, in, out_, err_), 2);

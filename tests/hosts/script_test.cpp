@@ -18,6 +18,20 @@ struct Good {
     int moves;
 };
 
+void expect_reads(const Good& c) {
+    SCOPED_TRACE(c.line);
+    ScriptCommand command;
+    std::string error;
+    ASSERT_TRUE(parse_script_line(c.line, &command, &error)) << error;
+    EXPECT_EQ(command.kind, c.kind);
+    EXPECT_EQ(command.seconds, c.seconds);
+    EXPECT_EQ(command.x1, c.x1);
+    EXPECT_EQ(command.y1, c.y1);
+    EXPECT_EQ(command.x2, c.x2);
+    EXPECT_EQ(command.y2, c.y2);
+    EXPECT_EQ(command.moves, c.moves);
+}
+
 TEST(ScriptLine, ReadsEveryCommand) {
     const Good cases[] = {
         {"", K::none, 0, 0, 0, 0, 0, 0},
@@ -37,19 +51,7 @@ TEST(ScriptLine, ReadsEveryCommand) {
         {"quit\r", K::quit, 0, 0, 0, 0, 0, 0},
         {"\ttap\t1\t2", K::tap, 0, 1, 2, 0, 0, 0},
     };
-    for (const Good& c : cases) {
-        SCOPED_TRACE(c.line);
-        ScriptCommand command;
-        std::string error;
-        ASSERT_TRUE(parse_script_line(c.line, &command, &error)) << error;
-        EXPECT_EQ(command.kind, c.kind);
-        EXPECT_EQ(command.seconds, c.seconds);
-        EXPECT_EQ(command.x1, c.x1);
-        EXPECT_EQ(command.y1, c.y1);
-        EXPECT_EQ(command.x2, c.x2);
-        EXPECT_EQ(command.y2, c.y2);
-        EXPECT_EQ(command.moves, c.moves);
-    }
+    for (const Good& c : cases) expect_reads(c);
 }
 
 struct Bad {
@@ -90,6 +92,37 @@ TEST(ScriptLine, MalformedLinesSayWhatIsWrong) {
         EXPECT_NE(error.find(c.message), std::string::npos) << error;
         EXPECT_EQ(command.kind, K::dump);  // left as it was
     }
+}
+
+// Numbers are plain decimals. strtod would also read hexadecimal, exponents,
+// inf and nan: "wait 0x10" was 16 seconds.
+TEST(ScriptLine, NumbersAreDecimalOnly) {
+    const char* const refused[] = {
+        "wait 0x10", "wait 0X10", "wait 0x1p4", "wait 1e2", "wait 1E2", "wait 5e-1", "wait infinity",
+        "wait +inf", "wait -nan", "wait nan(1)", "wait 1.2.3", "wait .", "wait -", "wait +", "wait 1,5",
+        "wait 1_0", "tap 0x1A 2", "tap 1 2e1", "down 1e2 0", "drag 0x1 2 3 4 5", "move - 1",
+    };
+    for (const char* line : refused) {
+        SCOPED_TRACE(line);
+        ScriptCommand command;
+        std::string error;
+        EXPECT_FALSE(parse_script_line(line, &command, &error));
+        EXPECT_FALSE(error.empty());
+    }
+}
+
+// What scripts have always written still reads the same.
+TEST(ScriptLine, DecimalFormsAllRead) {
+    const Good cases[] = {
+        {"wait .5", K::wait, 0.5, 0, 0, 0, 0, 0},
+        {"wait 5.", K::wait, 5, 0, 0, 0, 0, 0},
+        {"wait 007", K::wait, 7, 0, 0, 0, 0, 0},
+        {"wait +2.25", K::wait, 2.25, 0, 0, 0, 0, 0},
+        {"wait 11.5000", K::wait, 11.5, 0, 0, 0, 0, 0},
+        {"tap -0.0 -.5", K::tap, 0, 0, -0.5f, 0, 0, 0},
+        {"drag +1 -2 3.5 4. 2", K::drag, 0, 1, -2, 3.5f, 4, 2},
+    };
+    for (const Good& c : cases) expect_reads(c);
 }
 
 }  // namespace

@@ -2,6 +2,7 @@ add_executable(hosts_tests
   ${CMAKE_CURRENT_SOURCE_DIR}/hosts/headless_binary_test.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/hosts/options_test.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/hosts/runner_test.cpp
+  ${CMAKE_CURRENT_SOURCE_DIR}/hosts/script_input_test.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/hosts/script_test.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/hosts/store_access_test.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/hosts/whole_game_test.cpp

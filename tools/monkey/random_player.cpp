@@ -4,6 +4,8 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "common/screen.h"
+
 namespace {
 
 constexpr double kFramesPerSecond = 60.0;
@@ -87,8 +89,8 @@ double RandomPlayer::uniform(double low, double high) {
 bool RandomPlayer::chance(double p) { return uniform(0.0, 1.0) < p; }
 
 eng::Vec2 RandomPlayer::anywhere() {
-    return eng::Vec2(static_cast<float>(uniform(-kOutside, 1024.f + kOutside)),
-                     static_cast<float>(uniform(-kOutside, 768.f + kOutside)));
+    return eng::Vec2(static_cast<float>(uniform(-kOutside, kDesignWidth + kOutside)),
+                     static_cast<float>(uniform(-kOutside, kDesignHeight + kOutside)));
 }
 
 eng::Vec2 RandomPlayer::near(const eng::Vec2& p, double spread) {

@@ -4,6 +4,7 @@
 
 #include "common/game_state.h"
 #include "engine/engine.h"
+#include "hosts/headless/script_executor.h"
 #include "screens/home_screen.h"
 #include "screens/level_screen.h"
 #include "screens/loading_screen.h"
@@ -24,8 +25,9 @@ struct Canvas {
 Canvas canvas() {
     const eng::Size window = eng::Director::instance().window_size();
     Canvas c;
-    c.sx = window.width / 1024.f;
-    c.sy = window.height / 768.f;
+    const eng::Vec2 scale = canvas_scale(window);
+    c.sx = scale.x;
+    c.sy = scale.y;
     c.window = eng::Rect(0.f, 0.f, window.width, window.height);
     return c;
 }

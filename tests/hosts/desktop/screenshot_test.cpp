@@ -243,7 +243,7 @@ TEST_F(ScreenshotTest, ProgramWritesTheScreenshotAndFailsClearly) {
     } failures[] = {
         {"--assets " + temp_ + "/missing --script " + script + " --screenshot " + shot, 1, "asset folder"},
         {"--script " + bad + " --screenshot " + temp_ + "/bad.png", 2, "line 2"},
-        {"--script " + temp_ + "/none.txt --screenshot " + shot, 2, "cannot read the script"},
+        {"--script " + temp_ + "/none.txt --screenshot " + shot, 2, "cannot read script"},
         {"--script " + temp_ + " --screenshot " + shot, 2, "it is a folder"},
         {"--screenshot " + shot, 2, "--script"},
         {"--window 12 --script " + script, 2, "--window"},
