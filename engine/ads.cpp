@@ -31,8 +31,8 @@ void Ads::reset() {
 
 void Ads::record(AdCall call) {
     call.time = Director::instance().time();
-    calls_.push_back(call);
-    if (on_call) on_call(calls_.back());
+    const AdCall& added = calls_.add(call);
+    if (on_call) on_call(added);
 }
 
 }  // namespace eng

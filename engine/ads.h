@@ -1,8 +1,12 @@
 #pragma once
 // Advertising requests. Nothing reaches a network: every request is recorded
-// and offered to the host.
+// and offered to the host. As with audio calls, the record holds the
+// requests since a host last cleared it, which every host does after each
+// frame (call_record.h).
 #include <functional>
 #include <vector>
+
+#include "call_record.h"
 
 namespace eng {
 
@@ -20,13 +24,15 @@ public:
     void hide_banner(int argument);
     void show_full_screen();
     bool banner_visible() const { return banner_visible_; }
-    const std::vector<AdCall>& calls() const { return calls_; }
+    const std::vector<AdCall>& calls() const { return calls_.calls(); }
+    // Forgets the requests recorded so far.
+    void clear_calls() { calls_.clear(); }
     std::function<void(const AdCall&)> on_call;
     void reset();
 
 private:
     void record(AdCall call);
-    std::vector<AdCall> calls_;
+    CallRecord<AdCall> calls_;
     bool banner_visible_ = false;
 };
 

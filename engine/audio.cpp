@@ -68,8 +68,8 @@ void AudioEngine::reset() {
 
 void AudioEngine::record(AudioCall call) {
     call.time = Director::instance().time();
-    calls_.push_back(std::move(call));
-    if (on_call) on_call(calls_.back());
+    const AudioCall& added = calls_.add(std::move(call));
+    if (on_call) on_call(added);
 }
 
 }  // namespace eng

@@ -1,10 +1,16 @@
 #pragma once
 // Background music and sound effects. Every call is recorded in order (tests
-// and the headless runner read the record) and then passed to the back end,
-// which plays real sound on the desktop and nothing headless.
+// read the record, the headless runner prints each call as it comes) and
+// then passed to the back end, which plays real sound on the desktop and
+// nothing headless. The record holds the calls since a host last cleared
+// it; every host clears it after each frame, so a long run keeps no more
+// than a frame's calls. Calls outside frames (the app leaving and returning
+// again and again) are held to a few thousand (call_record.h).
 #include <functional>
 #include <string>
 #include <vector>
+
+#include "call_record.h"
 
 namespace eng {
 
@@ -45,14 +51,16 @@ public:
 
     // Not owned; null for silence.
     void set_backend(AudioBackend* backend) { backend_ = backend; }
-    const std::vector<AudioCall>& calls() const { return calls_; }
+    const std::vector<AudioCall>& calls() const { return calls_.calls(); }
+    // Forgets the calls recorded so far.
+    void clear_calls() { calls_.clear(); }
     std::function<void(const AudioCall&)> on_call;
     void reset();
 
 private:
     void record(AudioCall call);
     AudioBackend* backend_ = nullptr;
-    std::vector<AudioCall> calls_;
+    CallRecord<AudioCall> calls_;
     std::string music_;
     bool music_paused_ = false;
     float volume_ = 1.f;

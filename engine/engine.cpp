@@ -16,4 +16,9 @@ void reset_engine() {
     Layer::fail_next_inits(0);
 }
 
+void clear_call_records() {
+    AudioEngine::instance().clear_calls();
+    Ads::instance().clear_calls();
+}
+
 }  // namespace eng

@@ -59,6 +59,16 @@ void EventDispatcher::drop_claims(int touch_id) {
                   claims_.end());
 }
 
+std::size_t EventDispatcher::held_touches() const {
+    std::size_t held = 0;
+    for (std::size_t i = 0; i < claims_.size(); ++i) {
+        bool first = true;
+        for (std::size_t j = 0; j < i && first; ++j) first = claims_[j].touch_id != claims_[i].touch_id;
+        held += first;
+    }
+    return held;
+}
+
 void EventDispatcher::dispatch(Phase phase, const Touch& touch, Node* root) {
     // Re-entry (a callback that dispatches) gets a list of its own.
     std::vector<TouchListener*> nested;
@@ -71,6 +81,10 @@ void EventDispatcher::dispatch(Phase phase, const Touch& touch, Node* root) {
         // A new touch with this id: whatever still held the id (its end was
         // lost, for example during a fade) lets go.
         drop_claims(touch.id);
+        // A screen holds so many fingers; past them the oldest touch still
+        // held lets go, so a touch whose end never comes costs nothing
+        // later on.
+        if (held_touches() >= kMaxHeldTouches) drop_claims(claims_.front().touch_id);
         if (root) collect(root, order);
         // What is drawn last is on top and is asked first.
         std::reverse(order.begin(), order.end());

@@ -4,7 +4,10 @@
 // whose began returns true receives that touch's moves and end, also when an
 // overlay appears later. A swallowing listener that claims a touch hides it
 // from the listeners below. A touch claimed by a listener whose node has
-// gone is delivered nowhere.
+// gone is delivered nowhere. At most kMaxHeldTouches touches are held at
+// once: one that begins beyond them lets go of the oldest, as a touch whose
+// end was lost.
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <vector>
@@ -45,6 +48,7 @@ private:
 class EventDispatcher {
 public:
     enum class Phase { began, moved, ended, cancelled };
+    static constexpr std::size_t kMaxHeldTouches = 10;
     // Retains the listener; it is removed when its node is destroyed.
     void add_listener(TouchListener* listener, Node* node);
     void remove_listener(TouchListener* listener);
@@ -61,6 +65,8 @@ private:
     };
     void collect(Node* node, std::vector<TouchListener*>& out) const;
     void drop_claims(int touch_id);
+    // Distinct touches that listeners hold.
+    std::size_t held_touches() const;
     std::vector<TouchListener*> listeners_;
     std::vector<Claim> claims_;
     std::vector<TouchListener*> order_;  // scratch, reused between touches

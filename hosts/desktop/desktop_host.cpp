@@ -193,6 +193,7 @@ bool DesktopHost::pump_events() {
 void DesktopHost::step() {
     eng::Director& director = eng::Director::instance();
     director.step(director.animation_interval());
+    eng::clear_call_records();  // the sound back end has had them
 }
 
 void DesktopHost::present() {

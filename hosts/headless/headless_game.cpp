@@ -23,7 +23,10 @@ HeadlessGame::~HeadlessGame() {
 }
 
 bool HeadlessGame::frames(long long count) {
-    for (long long i = 0; i < count; ++i) eng::Director::instance().step(kFrame);
+    for (long long i = 0; i < count; ++i) {
+        eng::Director::instance().step(kFrame);
+        eng::clear_call_records();  // the event log printed them as they came
+    }
     return true;
 }
 

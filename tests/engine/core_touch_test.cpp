@@ -161,4 +161,33 @@ TEST_F(CoreTouch, ListenerMayRemoveItsOwnNodeWhileHandlingATouch) {
     EXPECT_EQ(rec.trace, "underb undere ");
 }
 
+// A touch whose end never comes (a finger the host lost) must not cost
+// every later touch more: a screen holds ten fingers, and the eleventh
+// lets go of the oldest, which then hears nothing more.
+TEST_F(CoreTouch, TouchesHeldPastTenLetGoOfTheOldest) {
+    eng::Scene* scene = run_scene();
+    int moves[13] = {};
+    eng::TouchListener* l = eng::TouchListener::create();
+    l->on_began = [](const eng::Touch&) { return true; };
+    l->on_moved = [&moves](const eng::Touch& t) { ++moves[t.id]; };
+    director().event_dispatcher().add_listener(l, scene);
+    for (int id = 1; id <= 12; ++id) director().queue_touch(Phase::began, id, Vec2(100.f, 100.f));
+    frames(1);
+    for (int id = 1; id <= 12; ++id) director().queue_touch(Phase::moved, id, Vec2(110.f, 100.f));
+    frames(1);
+    EXPECT_EQ(moves[1], 0);
+    EXPECT_EQ(moves[2], 0);
+    for (int id = 3; id <= 12; ++id) EXPECT_EQ(moves[id], 1) << "touch " << id;
+    // A held touch that ends frees its place: the next one takes it and
+    // the ten others are kept.
+    director().queue_touch(Phase::ended, 12, Vec2(110.f, 100.f));
+    director().queue_touch(Phase::began, 1, Vec2(100.f, 100.f));
+    frames(1);
+    for (int id = 1; id <= 11; ++id) director().queue_touch(Phase::moved, id, Vec2(120.f, 100.f));
+    frames(1);
+    EXPECT_EQ(moves[1], 1);
+    EXPECT_EQ(moves[2], 0);
+    for (int id = 3; id <= 11; ++id) EXPECT_EQ(moves[id], 2) << "touch " << id;
+}
+
 }  // namespace

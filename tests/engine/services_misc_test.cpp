@@ -306,6 +306,33 @@ TEST_F(ServicesAudioAds, AdsRecordEveryRequest) {
     EXPECT_EQ(hooked, 3);
 }
 
+// Calls that come outside frames (nothing clears them) still cannot pile
+// up: the record keeps the newest few thousand, and every call reaches its
+// hook and the back end.
+TEST_F(ServicesAudioAds, RecordsStayBoundedWhenNothingClearsThem) {
+    auto& audio = eng::AudioEngine::instance();
+    auto& ads = eng::Ads::instance();
+    RecordingBackend backend;
+    audio.set_backend(&backend);
+    int hooked = 0;
+    audio.on_call = [&](const eng::AudioCall&) { ++hooked; };
+    ads.on_call = [&](const eng::AdCall&) { ++hooked; };
+    for (int i = 0; i < 100000; ++i) {
+        audio.play_effect(i % 2 ? "a.mp3" : "b.mp3");
+        ads.show_banner(i);
+    }
+    EXPECT_EQ(hooked, 200000);
+    EXPECT_EQ(backend.seen.size(), 100000u);
+    EXPECT_LE(audio.calls().size(), 4096u);
+    EXPECT_LE(ads.calls().size(), 4096u);
+    EXPECT_GE(audio.calls().size(), 2048u);
+    ASSERT_FALSE(ads.calls().empty());
+    EXPECT_EQ(audio.calls().back().file, "a.mp3");
+    EXPECT_EQ(ads.calls().back().argument, 99999);
+    EXPECT_EQ(ads.calls().front().argument, 100000 - static_cast<int>(ads.calls().size()));
+    audio.set_backend(nullptr);
+}
+
 TEST(ServicesLog, SinkCapturesTaggedLinesAndStderrIsTheDefault) {
     std::vector<std::pair<std::string, std::string>> got;
     eng::set_log_sink([&](const std::string& tag, const std::string& text) { got.emplace_back(tag, text); });
