@@ -41,6 +41,22 @@ std::uint32_t big_endian32(const unsigned char* p) {
            std::uint32_t(p[3]);
 }
 
+// The width and height a PNG file's header claims: the signature (8 bytes),
+// then the first chunk, which must be IHDR: length (4), type (4), width (4),
+// height (4), all big-endian. False when it is not a PNG or a side is 0.
+bool read_png_header(const std::string& path, std::uint32_t* width, std::uint32_t* height) {
+    static const unsigned char kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return false;
+    unsigned char header[24];
+    if (!in.read(reinterpret_cast<char*>(header), sizeof header)) return false;
+    if (!std::equal(kSignature, kSignature + 8, header)) return false;
+    if (big_endian32(header + 8) != 13 || !std::equal(header + 12, header + 16, "IHDR")) return false;
+    *width = big_endian32(header + 16);
+    *height = big_endian32(header + 20);
+    return *width != 0 && *height != 0;
+}
+
 }  // namespace
 
 Assets& Assets::instance() {
@@ -96,20 +112,36 @@ bool Assets::manifest_size(const std::string& name, Size* out) const {
 }
 
 bool Assets::read_png_size(const std::string& path, Size* out) {
-    // Signature (8 bytes), then the first chunk, which must be IHDR:
-    // length (4), type (4), width (4), height (4), all big-endian.
-    static const unsigned char kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return false;
-    unsigned char header[24];
-    if (!in.read(reinterpret_cast<char*>(header), sizeof header)) return false;
-    if (!std::equal(kSignature, kSignature + 8, header)) return false;
-    if (big_endian32(header + 8) != 13 || !std::equal(header + 12, header + 16, "IHDR")) return false;
-    const std::uint32_t w = big_endian32(header + 16);
-    const std::uint32_t h = big_endian32(header + 20);
-    if (w == 0 || h == 0 || w > 0x7fffffffu || h > 0x7fffffffu) return false;
+    std::uint32_t w = 0, h = 0;
+    if (!read_png_header(path, &w, &h) || w > 0x7fffffffu || h > 0x7fffffffu) return false;
     if (out) *out = Size(static_cast<float>(w), static_cast<float>(h));
     return true;
+}
+
+bool Assets::read_image_size(const std::string& path, Size* out, std::string* why) {
+    std::uint32_t w = 0, h = 0;
+    if (!read_png_header(path, &w, &h)) {
+        *why = "not a PNG image";
+        return false;
+    }
+    const std::uint32_t most = static_cast<std::uint32_t>(kMaxImageSide);
+    if (w > most || h > most) {
+        *why = std::to_string(w) + " x " + std::to_string(h) + ", larger than " + std::to_string(most) + " a side";
+        return false;
+    }
+    if (out) *out = Size(static_cast<float>(w), static_cast<float>(h));
+    return true;
+}
+
+std::string Assets::find_image(const std::string& name, Size* size) {
+    const std::string path = find(name);
+    if (path.empty()) return path;
+    std::string why;
+    if (!read_image_size(path, size, &why)) {
+        report_unreadable(name, why);
+        return std::string();
+    }
+    return path;
 }
 
 void Assets::report_missing(const std::string& name) {
@@ -143,19 +175,17 @@ Texture* TextureCache::add_image(const std::string& file) {
     Texture* texture = new Texture();
     texture->file_ = file;
     Assets& assets = Assets::instance();
-    texture->path_ = assets.find(file);
     Size size;
-    if (!texture->path_.empty() && Assets::read_png_size(texture->path_, &size)) {
+    texture->path_ = assets.find_image(file, &size);
+    if (!texture->path_.empty()) {
         texture->source_ = Texture::Source::image_file;
     } else if (assets.manifest_size(file, &size)) {
         texture->source_ = Texture::Source::manifest;
     } else {
         texture->source_ = Texture::Source::stand_in;
         size = Size(kStandInSide, kStandInSide);
-        if (texture->path_.empty())
-            assets.report_missing(file);
-        else
-            assets.report_unreadable(file, "not a PNG image");
+        // A file that is there but cannot be used was reported already.
+        if (assets.find(file).empty()) assets.report_missing(file);
     }
     texture->size_ = size;
     // The cache owns the texture's first reference.

@@ -1,8 +1,11 @@
 #pragma once
 // Images by file name. The size comes from the image in the asset folder when
 // it exists there (read from its PNG header), else from the project's asset
-// manifest, else a small stand-in size (logged once per name). Nothing here
-// ever fails: every name gets a texture.
+// manifest, else a small stand-in size (logged once per name). A file there
+// that is not a PNG image, or is larger than kMaxImageSide a side, is
+// logged once and not used: its texture has no path, and the desktop draws
+// its stand-in without decoding it. Nothing here ever fails: every name
+// gets a texture.
 #include <map>
 #include <string>
 #include <vector>
@@ -49,6 +52,13 @@ public:
     bool manifest_size(const std::string& name, Size* out) const;
     // Width and height from a PNG file's header; false when it is not a PNG.
     static bool read_png_size(const std::string& path, Size* out);
+    // The same, false with why (for the log) also when a side is larger
+    // than kMaxImageSide.
+    static bool read_image_size(const std::string& path, Size* out, std::string* why);
+    // Full path of an image found in the search paths that read_image_size
+    // takes, with its size; empty when there is none, and a file there that
+    // it does not take is reported as unreadable.
+    std::string find_image(const std::string& name, Size* size = nullptr);
     // Logs "missing asset: NAME" the first time a name is reported.
     void report_missing(const std::string& name);
     // Logs "unreadable asset: NAME (WHY)" the first time a name is reported:
@@ -76,5 +86,9 @@ private:
 
 // The stand-in size of an image nobody knows.
 constexpr float kStandInSide = 32.f;
+
+// The largest side of an image the renderers take as a texture. A larger
+// one could not be drawn, and decoding it could take gigabytes.
+constexpr int kMaxImageSide = 16384;
 
 }  // namespace eng

@@ -9,6 +9,7 @@
 #include <cstring>
 
 #include "engine/engine.h"
+#include "hosts/desktop/png_file.h"
 
 namespace desktop {
 namespace {
@@ -218,8 +219,7 @@ bool DesktopHost::write_screenshot(const std::string& path) {
         }
         SDL_RenderPresent(soft);
         SDL_DestroyRenderer(soft);
-        ok = IMG_SavePNG(surface, path.c_str()) == 0;
-        if (!ok) error_ = "cannot write " + path + ": " + IMG_GetError();
+        ok = write_png_file(surface, path, &error_);
     } else {
         error_ = std::string("cannot make the screenshot: ") + SDL_GetError();
     }

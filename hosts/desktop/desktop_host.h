@@ -58,7 +58,8 @@ public:
     // Draws the frame and shows it.
     void present();
     // Draws the frame into a surface of the window's pixel size and writes
-    // it as PNG; false (and error()) when it cannot.
+    // it as PNG, whole or not at all (png_file.h); false (and error()) when
+    // it cannot.
     bool write_screenshot(const std::string& path);
 
     // The interactive loop: events, fixed steps, drawing, until quit.

@@ -418,7 +418,7 @@ void FrameRenderer::draw_progress(const eng::ProgressTimer* timer, float opacity
 
 const Pixels& FrameRenderer::particle_pixels(const std::string& file) {
     if (!file.empty()) {
-        const std::string path = eng::Assets::instance().find(file);
+        const std::string path = eng::Assets::instance().find_image(file);
         if (!path.empty()) {
             auto it = particle_pixels_.find(path);
             if (it == particle_pixels_.end()) it = particle_pixels_.emplace(path, read_pixels(path)).first;
@@ -431,9 +431,9 @@ const Pixels& FrameRenderer::particle_pixels(const std::string& file) {
 
 const Image& FrameRenderer::particle_image(const std::string& file) {
     if (!file.empty()) {
-        const std::string path = eng::Assets::instance().find(file);
+        const std::string path = eng::Assets::instance().find_image(file);
         if (!path.empty()) {
-            // An unreadable particle image quietly falls back on the dot.
+            // An unreadable particle image falls back on the dot.
             const Image& image = loaded(path, std::string());
             if (image.texture) return image;
         }

@@ -11,6 +11,10 @@ constexpr float kDegreesPerRadian = 57.2957795131f;
 // How far from a right angle a quad's sides may be for a turned copy.
 constexpr float kRightAngleTolerance = 1e-3f;
 
+// Pixel edges are held within this of zero, far outside any window, so
+// that the difference of two always fits an int.
+constexpr float kEdgeLimit = 536870912.f;  // 2^29
+
 // Texel coordinate of pixel edge d, on a span [d0, d1) showing [s0, s1).
 float texel_at(float s0, float s1, int d0, int d1, int d) {
     return s0 + (s1 - s0) * static_cast<float>(d - d0) / static_cast<float>(d1 - d0);
@@ -26,7 +30,12 @@ SDL_Rect texel_rect(const Image& image, float x0, float y0, float x1, float y1) 
 
 }  // namespace
 
-int pixel_edge(float x) { return static_cast<int>(std::ceil(x - 0.5f)); }
+int pixel_edge(float x) {
+    const float edge = std::ceil(x - 0.5f);
+    if (!(edge > -kEdgeLimit)) return -static_cast<int>(kEdgeLimit);  // NaN too
+    if (edge > kEdgeLimit) return static_cast<int>(kEdgeLimit);
+    return static_cast<int>(edge);
+}
 
 double clipped_area(const SDL_FPoint* corners, int count, float w, float h) {
     // Sutherland-Hodgman against each edge of the window, then the shoelace

@@ -36,7 +36,8 @@ struct ImageRegion {
 };
 
 // The first pixel edge at or after a coordinate, by pixel centres: a span
-// [a, b) covers the pixels whose centres lie in it, as triangles do.
+// [a, b) covers the pixels whose centres lie in it, as triangles do. Held
+// within 2^29 of zero (NaN at the low end), so spans never overflow.
 int pixel_edge(float x);
 
 // Area of a convex polygon (at most 8 corners) clipped to [0, w] x [0, h].

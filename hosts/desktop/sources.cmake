@@ -8,6 +8,7 @@ set(DESKTOP_SOURCES
   hosts/desktop/input_mapper.cpp
   hosts/desktop/options.cpp
   hosts/desktop/particle_compositor.cpp
+  hosts/desktop/png_file.cpp
   hosts/desktop/quad_painter.cpp
   hosts/desktop/script_player.cpp
   hosts/desktop/sdl_audio.cpp

@@ -11,40 +11,14 @@
 
 #include "engine/log.h"
 #include "engine/texture_cache.h"
+#include "tests/support/png_header.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-std::uint32_t crc32(const unsigned char* data, std::size_t n) {
-    std::uint32_t crc = 0xffffffffu;
-    for (std::size_t i = 0; i < n; ++i) {
-        crc ^= data[i];
-        for (int k = 0; k < 8; ++k) crc = (crc >> 1) ^ (0xedb88320u & (0u - (crc & 1u)));
-    }
-    return ~crc;
-}
-
-void put32(std::vector<unsigned char>* out, std::uint32_t v) {
-    for (int shift = 24; shift >= 0; shift -= 8) out->push_back(static_cast<unsigned char>(v >> shift));
-}
-
-// The start of a real PNG: signature and a complete IHDR chunk.
-std::vector<unsigned char> png_header(std::uint32_t width, std::uint32_t height) {
-    std::vector<unsigned char> bytes = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
-    put32(&bytes, 13);
-    const std::size_t chunk = bytes.size();
-    for (char c : std::string("IHDR")) bytes.push_back(static_cast<unsigned char>(c));
-    put32(&bytes, width);
-    put32(&bytes, height);
-    for (unsigned char b : {8, 6, 0, 0, 0}) bytes.push_back(b);  // 8-bit RGBA
-    put32(&bytes, crc32(bytes.data() + chunk, bytes.size() - chunk));
-    return bytes;
-}
-
 void write_bytes(const fs::path& path, const std::vector<unsigned char>& bytes) {
-    std::ofstream out(path, std::ios::binary);
-    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    ::write_bytes(path.string(), bytes);
 }
 
 void write_text(const fs::path& path, const std::string& text) {
@@ -165,11 +139,50 @@ TEST_F(ServicesAssets, AFileThatIsNotAPngFallsBackAndIsLogged) {
     ASSERT_TRUE(assets().load_manifest((root_ / "manifest.txt").string()));
     auto& cache = eng::TextureCache::instance();
     EXPECT_EQ(cache.add_image("listed.png")->size(), eng::Size(64, 48));
-    EXPECT_TRUE(lines_.empty());
+    EXPECT_EQ(lines_, std::vector<std::string>{"engine: unreadable asset: listed.png (not a PNG image)"});
     eng::Texture* photo = cache.add_image("photo.png");
     EXPECT_EQ(photo->source(), eng::Texture::Source::stand_in);
     EXPECT_EQ(count_logged("unreadable asset: photo.png"), 1);
     EXPECT_EQ(count_logged("missing asset"), 0);
+}
+
+// The header is read before anything decodes the image: a size no renderer
+// takes as a texture is logged once and the image goes unused, its name
+// falling back on the manifest's size or the stand-in's.
+TEST_F(ServicesAssets, AnImageLargerThanATextureIsLoggedAndNotUsed) {
+    struct Case {
+        const char* file;
+        std::uint32_t width, height;
+        bool used;
+        eng::Size size;
+        const char* logged;  // empty: nothing
+    };
+    const Case cases[] = {
+        {"largest.png", 16384, 16384, true, eng::Size(16384, 16384), ""},
+        {"wide.png", 16385, 1, false, eng::Size(eng::kStandInSide, eng::kStandInSide),
+         "engine: unreadable asset: wide.png (16385 x 1, larger than 16384 a side)"},
+        {"tall.png", 1, 16385, false, eng::Size(eng::kStandInSide, eng::kStandInSide),
+         "engine: unreadable asset: tall.png (1 x 16385, larger than 16384 a side)"},
+        {"listed.png", 100000, 100000, false, eng::Size(300, 200),
+         "engine: unreadable asset: listed.png (100000 x 100000, larger than 16384 a side)"},
+        {"widest.png", 2147483647, 2147483647, false, eng::Size(eng::kStandInSide, eng::kStandInSide),
+         "engine: unreadable asset: widest.png (2147483647 x 2147483647, larger than 16384 a side)"},
+    };
+    write_text(root_ / "manifest.txt", "listed.png 300 200\n");
+    ASSERT_TRUE(assets().load_manifest((root_ / "manifest.txt").string()));
+    for (const Case& c : cases) write_bytes(first_ / c.file, png_header(c.width, c.height));
+    auto& cache = eng::TextureCache::instance();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        lines_.clear();
+        eng::Texture* texture = cache.add_image(c.file);
+        EXPECT_EQ(texture->size(), c.size);
+        EXPECT_EQ(texture->path().empty(), !c.used);
+        EXPECT_EQ(lines_, std::vector<std::string>(*c.logged ? 1 : 0, c.logged)) << "logged once";
+        cache.clear();
+        cache.add_image(c.file);
+        EXPECT_EQ(lines_.size(), *c.logged ? 1u : 0u);
+    }
 }
 
 TEST_F(ServicesAssets, SearchPathsAreTriedInOrder) {
