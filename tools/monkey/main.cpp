@@ -49,11 +49,25 @@ const char* const kUsage =
     "  --soak SCREEN       go to one screen and play there: title, map, search:N or defusal:N;\n"
     "                      only events on that screen count\n"
     "  --assets DIR        as for defuse-headless\n"
+    "  --random V1,...     as for defuse-headless\n"
+    "--store may be neither the script nor FILE.settings.\n"
     "Status 0: the run kept every rule; 1: a rule broke (said on standard error); 2: bad options.\n";
 
 int fail(const std::string& message) {
     std::cerr << kProgram << ": " << message << '\n';
     return 2;
+}
+
+// Whether two paths reach one file: the same path once links and "." or
+// ".." are resolved, or two names of one existing file (a hard link).
+bool same_file(const std::string& a, const std::string& b) {
+    std::error_code ec;
+    const std::filesystem::path ra = std::filesystem::weakly_canonical(a, ec);
+    if (ec) return false;
+    const std::filesystem::path rb = std::filesystem::weakly_canonical(b, ec);
+    if (ec) return false;
+    if (ra == rb) return true;
+    return std::filesystem::equivalent(ra, rb, ec) && !ec;
 }
 
 // Takes the player's own options out; the rest are the hosts' options.
@@ -102,8 +116,14 @@ bool parse(const std::vector<std::string>& args, MonkeyOptions* out, std::string
     }
     if (!parse_host_options(host_args, &out->host, error)) return false;
     if (out->host.help) return true;
-    if (out->host.store.empty()) *error = "--store is needed: the run plays on (and may rewrite) that file";
-    else if (!out->host.script_given || out->host.script == "-") *error = "--script FILE is needed: the run is written there";
+    const std::string& store = out->host.store;
+    const std::string& script = out->host.script;
+    if (store.empty()) *error = "--store is needed: the run plays on (and may rewrite) that file";
+    else if (!out->host.script_given || script == "-") *error = "--script FILE is needed: the run is written there";
+    else if (same_file(store, script))
+        *error = "--store and --script name one file: the script would be written over the settings file";
+    else if (same_file(store, script + ".settings"))
+        *error = "--store names " + script + ".settings, where the run keeps the settings file it starts from";
     return error->empty();
 }
 
@@ -132,6 +152,30 @@ std::string window_text(const eng::Size& window) {
     return std::to_string(static_cast<int>(window.width)) + "x" + std::to_string(static_cast<int>(window.height));
 }
 
+// A word as the shell reads it back: as it is when it is plain, else quoted.
+std::string shell_word(const std::string& word) {
+    const bool plain = !word.empty() && word.find_first_not_of("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ"
+                                                               "0123456789_-+=.,:/@%") == std::string::npos;
+    if (plain) return word;
+    std::string quoted = "'";
+    for (char c : word) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return quoted + "'";
+}
+
+// The defuse-headless command that replays the run: every option that
+// shapes it.
+std::string replay_command(const HostOptions& host) {
+    std::string line = "defuse-headless --seed " + std::to_string(host.seed);
+    if (!host.random.empty()) {
+        std::string values;
+        for (std::uint32_t v : host.random) values += (values.empty() ? "" : ",") + std::to_string(v);
+        line += " --random " + values;
+    }
+    line += " --window " + window_text(host.window);
+    if (!host.assets.empty()) line += " --assets " + shell_word(host.assets);
+    return line + " --store " + shell_word(host.store) + " --script " + shell_word(host.script);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -158,9 +202,7 @@ int main(int argc, char** argv) {
 
     std::ofstream script(options.host.script, std::ios::trunc);
     if (!script) return fail("cannot write the script \"" + options.host.script + "\"");
-    const std::string replay = "defuse-headless --seed " + std::to_string(options.host.seed) + " --window " +
-                               window_text(options.host.window) + " --store " + store + " --script " +
-                               options.host.script;
+    const std::string replay = replay_command(options.host);
     script << "# " << kProgram << " --seed " << options.host.seed << " --events " << options.events
            << (options.soak.kind != ScreenKind::none ? " --soak " + options.soak.text() : std::string()) << "\n"
            << "# replay: " << replay << "\n"
