@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "tests/support/child_process.h"
+#include "tests/support/file_text.h"
 #include "tests/support/png_header.h"
 #include "tests/support/temp_folder.h"
 
@@ -26,13 +27,6 @@
 namespace fs = std::filesystem;
 
 namespace {
-
-std::string read_file(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
 
 // Runs a program; its status, with standard output to out_file and
 // standard error in the result.
@@ -72,7 +66,7 @@ TEST(MonkeyOptions, TheReplayLineCarriesEveryOptionThatShapesTheRun) {
     ASSERT_TRUE(monkey.exited);
     ASSERT_EQ(monkey.status, 0) << monkey.output;
 
-    std::istringstream lines(read_file(script));
+    std::istringstream lines(file_text(script));
     std::string line;
     std::getline(lines, line);
     ASSERT_TRUE(std::getline(lines, line));
@@ -91,7 +85,7 @@ TEST(MonkeyOptions, TheReplayLineCarriesEveryOptionThatShapesTheRun) {
     const ChildResult runner = run(words, dir + "/runner-out.txt");
     ASSERT_TRUE(runner.exited);
     EXPECT_EQ(runner.status, 0) << runner.output;
-    EXPECT_TRUE(read_file(dir + "/runner-out.txt") == read_file(dir + "/monkey-out.txt"))
+    EXPECT_TRUE(file_text(dir + "/runner-out.txt") == file_text(dir + "/monkey-out.txt"))
         << "the replay's trace differs from the run's";
 }
 
@@ -131,8 +125,8 @@ TEST(MonkeyOptions, AStoreThatIsTheScriptOrItsStartCopyIsRefusedAndKept) {
             EXPECT_TRUE(monkey.exited);
             EXPECT_EQ(monkey.status, 2) << monkey.output;
             EXPECT_EQ(monkey.output.rfind("defuse-monkey: --store ", 0), 0u) << monkey.output;
-            EXPECT_EQ(read_file(file), kSettings) << "the settings file is kept";
-            EXPECT_EQ(read_file(file + ".settings"), kSettings);
+            EXPECT_EQ(file_text(file), kSettings) << "the settings file is kept";
+            EXPECT_EQ(file_text(file + ".settings"), kSettings);
         }
     }
 }

@@ -28,6 +28,7 @@
 #include "hosts/headless/game_start.h"
 #include "tests/hosts/desktop/drawing_fixture.h"
 #include "tests/support/child_process.h"
+#include "tests/support/file_text.h"
 #include "tests/support/png_header.h"
 #include "tests/support/temp_folder.h"
 
@@ -137,13 +138,6 @@ TEST(QuadPainter, QuadsFarBeyondTheWindowDrawOnlyWhatIsInside) {
     SDL_FreeSurface(target);
 }
 
-std::string read_file(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
 std::vector<std::string> names_in(const std::string& folder) {
     std::vector<std::string> names;
     for (const auto& entry : fs::directory_iterator(folder)) names.push_back(entry.path().filename().string());
@@ -211,12 +205,12 @@ TEST(ScreenshotFile, OneThatCannotBeWrittenWholeFailsAndLeavesNoCutFile) {
         const std::size_t last = run.output.rfind("defuse: ");
         EXPECT_EQ(run.output.substr(last == std::string::npos ? 0 : last), f.says) << run.output;
         EXPECT_EQ(names_in(dir), before) << "nothing left beside it";
-        EXPECT_EQ(read_file(earlier), "a screenshot from before");
+        EXPECT_EQ(file_text(earlier), "a screenshot from before");
     }
     // Written whole, it replaces the earlier one, readable as any new file.
     ASSERT_EQ(screenshot(dir, earlier, 0).status, 0);
     EXPECT_EQ(names_in(dir), before);
-    EXPECT_EQ(read_file(earlier), read_file(dir + "/first.png"));
+    EXPECT_EQ(file_text(earlier), file_text(dir + "/first.png"));
     struct stat st {};
     ASSERT_EQ(::stat(earlier.c_str(), &st), 0);
     const mode_t mask = ::umask(0);
