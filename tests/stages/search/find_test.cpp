@@ -2,6 +2,7 @@
 // and the fade into the defusal stage.
 #include "common/game_state.h"
 #include "tests/stages/search/search_fixture.h"
+#include "tests/support/case_names.h"
 
 namespace {
 
@@ -10,6 +11,10 @@ namespace {
 struct PlaceCase {
     int level, bomb, place;
 };
+
+void PrintTo(const PlaceCase& c, std::ostream* os) {
+    *os << level_name(c.level) << "Bomb" << c.bomb + 1 << "Place" << c.place;
+}
 
 std::vector<PlaceCase> every_place() {
     std::vector<PlaceCase> out;
@@ -78,11 +83,7 @@ TEST_P(SearchPlaceFind, TappingTheCoverRevealsTheBomb) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Search, SearchPlaceFind, testing::ValuesIn(every_place()),
-                         [](const testing::TestParamInfo<PlaceCase>& info) {
-                             return level_name(info.param.level) + "Bomb" + std::to_string(info.param.bomb + 1) +
-                                    "Place" + std::to_string(info.param.place);
-                         });
+INSTANTIATE_TEST_SUITE_P(Search, SearchPlaceFind, testing::ValuesIn(every_place()), PrintedName());
 
 using SearchFind = SearchHarness;
 
@@ -93,6 +94,8 @@ struct DustbinCase {
     const char* back;
     const char* opened;
 };
+
+void PrintTo(const DustbinCase& c, std::ostream* os) { *os << level_name(c.level); }
 
 class SearchDustbin : public SearchHarness, public testing::WithParamInterface<DustbinCase> {};
 
@@ -126,7 +129,7 @@ TEST_P(SearchDustbin, AFindInTheDustbinKeepsTheBombBetweenBackAndFront) {
 INSTANTIATE_TEST_SUITE_P(Search, SearchDustbin,
                          testing::Values(DustbinCase{1, "View1_Obj_dustbin_1.png", "View1_Obj_dustbin_2.png"},
                                          DustbinCase{3, "View3_Obj_dustbin_1.png", "View3_Obj_dustbin_2.png"}),
-                         [](const testing::TestParamInfo<DustbinCase>& info) { return level_name(info.param.level); });
+                         PrintedName());
 
 struct OverlapCase {
     int level;
@@ -136,6 +139,13 @@ struct OverlapCase {
     const char* second;  // later: neither pulsed nor tested
     bool finds;
 };
+
+// The level, its draws and whether the tap finds: Level4Draws2Miss.
+void PrintTo(const OverlapCase& c, std::ostream* os) {
+    *os << level_name(c.level) << "Draws";
+    for (std::uint32_t d : c.draws) *os << d;
+    *os << (c.finds ? "Find" : "Miss");
+}
 
 class SearchOverlap : public SearchHarness, public testing::WithParamInterface<OverlapCase> {};
 
@@ -180,7 +190,8 @@ INSTANTIATE_TEST_SUITE_P(
         OverlapCase{9, {0, 2, 0, 0}, {830, 60}, "View9_Obj_4.png", "View9_Obj_6.png", false},
         OverlapCase{9, {0, 0, 0, 0}, {830, 60}, "View9_Obj_4.png", "View9_Obj_6.png", true},
         OverlapCase{10, {0, 0, 1}, {65, 290}, "View10_Obj_7.png", "View10_Obj_8.png", false},
-        OverlapCase{10, {0, 0, 0}, {65, 290}, "View10_Obj_7.png", "View10_Obj_8.png", true}));
+        OverlapCase{10, {0, 0, 0}, {65, 290}, "View10_Obj_7.png", "View10_Obj_8.png", true}),
+    PrintedName());
 
 // A sprite that is drawn but never tested takes no tap of its own: outside
 // every tested box a tap on it is a background miss, also over a hidden bomb.
@@ -191,6 +202,12 @@ struct UntestedCase {
     const char* sprite;
     int bomb_under;  // the bomb whose box also holds the point, or -1
 };
+
+// The untested sprite: View4_Obj_3.
+void PrintTo(const UntestedCase& c, std::ostream* os) {
+    const std::string sprite = c.sprite;
+    *os << sprite.substr(0, sprite.rfind('.'));
+}
 
 class SearchUntested : public SearchHarness, public testing::WithParamInterface<UntestedCase> {};
 
@@ -224,9 +241,7 @@ INSTANTIATE_TEST_SUITE_P(
         UntestedCase{7, {0, 0, 0, 1}, {250, 305}, "View7_Obj_8.png", -1},
         // The back of level 10's two-part object, outside its front.
         UntestedCase{10, {0, 1, 0}, {565, 292}, "View10_Obj_5.png", -1}),
-    [](const testing::TestParamInfo<UntestedCase>& info) {
-        return level_name(info.param.level) + "_" + std::to_string(info.index);
-    });
+    PrintedName());
 
 // Levels 5, 6 and 10: one tap pulses the back and the front of a two-part
 // object; the bomb between them is found without being raised.
@@ -235,6 +250,8 @@ struct TwoPartCase {
     const char* back;
     const char* front;
 };
+
+void PrintTo(const TwoPartCase& c, std::ostream* os) { *os << level_name(c.level) << "Bomb" << c.bomb + 1; }
 
 class SearchTwoPart : public SearchHarness, public testing::WithParamInterface<TwoPartCase> {};
 
@@ -275,9 +292,7 @@ INSTANTIATE_TEST_SUITE_P(Search, SearchTwoPart,
                                          TwoPartCase{5, 1, 2, "View5_Obj_7.png", "View5_Obj_8.png"},
                                          TwoPartCase{6, 2, 0, "View6_Obj_5.png", "View6_Obj_6.png"},
                                          TwoPartCase{10, 1, 1, "View10_Obj_5.png", "View10_Obj_6.png"}),
-                         [](const testing::TestParamInfo<TwoPartCase>& info) {
-                             return level_name(info.param.level) + "Bomb" + std::to_string(info.param.bomb + 1);
-                         });
+                         PrintedName());
 
 // Level 7's lid slides aside and turns over on every tap, found or not,
 // while the box under it pulses; its box follows it.
@@ -353,6 +368,13 @@ struct SetFind {
     float fade;               // of the completing find
 };
 
+void PrintTo(const SetFind& c, std::ostream* os) {
+    *os << level_name(c.level) << "Order";
+    for (int b : c.order) *os << b + 1;
+    *os << "Places";
+    for (int p : c.places) *os << p;
+}
+
 std::vector<SetFind> set_finds() {
     std::vector<SetFind> out = {
         // Level 2's longer fade comes only when the completing find is at its sixth object.
@@ -426,14 +448,7 @@ TEST_P(SearchSetFind, OnlyTheFindThatCompletesTheSetLeadsOn) {
     EXPECT_EQ(running_screen_name(), facts.defusal);
 }
 
-INSTANTIATE_TEST_SUITE_P(Search, SearchSetFind, testing::ValuesIn(set_finds()),
-                         [](const testing::TestParamInfo<SetFind>& info) {
-                             std::string name = level_name(info.param.level) + "Order";
-                             for (int b : info.param.order) name += std::to_string(b + 1);
-                             name += "Places";
-                             for (int p : info.param.places) name += std::to_string(p);
-                             return name;
-                         });
+INSTANTIATE_TEST_SUITE_P(Search, SearchSetFind, testing::ValuesIn(set_finds()), PrintedName());
 
 // A revealed bomb is no tap target: what counts is the object box under the
 // touch. Bomb 2 grows out of "View2_Obj_6.png" at its reveal point, so its top

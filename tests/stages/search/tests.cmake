@@ -8,4 +8,4 @@ add_executable(search_tests
   ${CMAKE_CURRENT_LIST_DIR}/../stage_frame_test.cpp
 )
 target_link_libraries(search_tests PRIVATE test_support GTest::gtest_main)
-gtest_discover_tests(search_tests DISCOVERY_TIMEOUT 60)
+gtest_discover_tests(search_tests NO_PRETTY_VALUES DISCOVERY_TIMEOUT 60)
