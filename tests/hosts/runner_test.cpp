@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/engine.h"
+#include "hosts/headless/asset_folder.h"
 #include "hosts/headless/options.h"
 #include "hosts/headless/runner.h"
 #include "tests/support/temp_folder.h"
@@ -205,7 +206,7 @@ TEST(ConfigureEngine, AppliesWindowAssetsStoreAndRandomValues) {
                                    &options, &error));
     configure_engine(options);
     EXPECT_EQ(eng::Director::instance().window_size(), eng::Size(1280.f, 720.f));
-    EXPECT_EQ(eng::Assets::instance().search_paths(), (std::vector<std::string>{"/tmp", DEFUSE_ASSETS_DIR}));
+    EXPECT_EQ(eng::Assets::instance().search_paths(), (std::vector<std::string>{"/tmp", game_assets_dir()}));
     EXPECT_EQ(eng::SettingsStore::instance().path(), "/tmp/x/settings.txt");
     eng::RandomSource& random = eng::RandomSource::instance();
     EXPECT_EQ(random.next(), 5u);

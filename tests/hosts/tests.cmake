@@ -1,4 +1,5 @@
 add_executable(hosts_tests
+  ${CMAKE_CURRENT_SOURCE_DIR}/hosts/asset_folder_test.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/hosts/headless_binary_test.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/hosts/options_test.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/hosts/runner_test.cpp
