@@ -7,32 +7,13 @@ namespace {
 
 // Every hiding place of every level, found by tapping the object that hides
 // it at that object's design point.
-struct PlaceCase {
-    int level, bomb, place;
-};
-
-std::vector<PlaceCase> every_place() {
-    std::vector<PlaceCase> out;
-    for (int level : all_levels()) {
-        const LevelFacts& facts = level_facts(level);
-        for (std::size_t b = 0; b < facts.bombs.size(); ++b) {
-            for (std::size_t p = 0; p < facts.bombs[b].places.size(); ++p) {
-                out.push_back({level, static_cast<int>(b), static_cast<int>(p)});
-            }
-        }
-    }
-    return out;
-}
-
 class SearchPlaceFind : public SearchHarness, public testing::WithParamInterface<PlaceCase> {};
 
 TEST_P(SearchPlaceFind, TappingTheCoverRevealsTheBomb) {
     const PlaceCase& c = GetParam();
     const LevelFacts& facts = level_facts(c.level);
-    const PlaceFacts& place = facts.bombs[static_cast<std::size_t>(c.bomb)].places[static_cast<std::size_t>(c.place)];
-    std::vector<std::uint32_t> draws(facts.bombs.size(), 0);
-    draws[static_cast<std::size_t>(c.bomb)] = static_cast<std::uint32_t>(c.place);
-    SearchStage* s = start(c.level, draws);
+    const PlaceFacts& place = place_facts(c);
+    SearchStage* s = start_at(c);
     eng::Sprite* bomb = s->bombs[c.bomb];
     eng::Node* cover = find_image(place.cover);
     clear_records();

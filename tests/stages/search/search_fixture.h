@@ -68,6 +68,13 @@ int row_for(int level, int bomb, int place);
 // Values that draw these places, one per bomb; every draw takes the value
 // modulo its bomb's number of places.
 std::vector<std::uint32_t> draws_for(const std::vector<int>& places);
+// One hiding place of one level.
+struct PlaceCase {
+    int level, bomb, place;
+};
+// Every hiding place of every level.
+std::vector<PlaceCase> every_place();
+const PlaceFacts& place_facts(const PlaceCase& c);
 // Every level, as test parameters.
 std::vector<int> all_levels();
 // Levels with more than one bomb.
@@ -80,6 +87,9 @@ protected:
     // padded with 0 to one per bomb; a wire draw for the defusal stage is
     // appended) and lets it run.
     SearchStage* start(int level, const std::vector<std::uint32_t>& draws);
+    // Builds the level with the bomb at the place, every other bomb at its
+    // first place.
+    SearchStage* start_at(const PlaceCase& c);
     // The running search stage, or the one fading out.
     SearchStage* stage() const;
 
