@@ -310,26 +310,18 @@ INSTANTIATE_TEST_SUITE_P(Search, SearchScene, testing::ValuesIn(kScenes), Printe
 // drawn over it, so a hidden bomb never peeks out, also where the place lies
 // well off its cover's centre.
 TEST_F(SearchBuild, EveryHiddenBombLiesInsideItsCover) {
-    for (int level : all_levels()) {
-        const LevelFacts& facts = level_facts(level);
-        for (std::size_t b = 0; b < facts.bombs.size(); ++b) {
-            for (std::size_t p = 0; p < facts.bombs[b].places.size(); ++p) {
-                const PlaceFacts& place = facts.bombs[b].places[p];
-                SCOPED_TRACE(testing::Message() << "level " << level << " bomb " << b + 1 << " place " << p);
-                std::vector<std::uint32_t> draws(facts.bombs.size(), 0);
-                draws[b] = static_cast<std::uint32_t>(p);
-                SearchStage* s = start(level, draws);
-                const eng::Rect bomb = s->bombs[b]->bounding_box();
-                eng::Node* cover = find_image(place.cover);
-                ASSERT_NE(cover, nullptr);
-                const eng::Rect box = cover->bounding_box();
-                EXPECT_GE(bomb.min_x(), box.min_x());
-                EXPECT_LE(bomb.max_x(), box.max_x());
-                EXPECT_GE(bomb.min_y(), box.min_y());
-                EXPECT_LE(bomb.max_y(), box.max_y());
-                EXPECT_LT(draw_index(s->bombs[b]), draw_index(cover));
-            }
-        }
+    for (const PlaceCase& c : every_place()) {
+        SCOPED_TRACE(testing::Message() << "level " << c.level << " bomb " << c.bomb + 1 << " place " << c.place);
+        SearchStage* s = start_at(c);
+        const eng::Rect bomb = s->bombs[c.bomb]->bounding_box();
+        eng::Node* cover = find_image(place_facts(c).cover);
+        ASSERT_NE(cover, nullptr);
+        const eng::Rect box = cover->bounding_box();
+        EXPECT_GE(bomb.min_x(), box.min_x());
+        EXPECT_LE(bomb.max_x(), box.max_x());
+        EXPECT_GE(bomb.min_y(), box.min_y());
+        EXPECT_LE(bomb.max_y(), box.max_y());
+        EXPECT_LT(draw_index(s->bombs[c.bomb]), draw_index(cover));
     }
 }
 

@@ -8,36 +8,13 @@ namespace {
 
 // Every hiding place of every level, found by tapping the object that hides
 // it at that object's design point.
-struct PlaceCase {
-    int level, bomb, place;
-};
-
-void PrintTo(const PlaceCase& c, std::ostream* os) {
-    *os << level_name(c.level) << "Bomb" << c.bomb + 1 << "Place" << c.place;
-}
-
-std::vector<PlaceCase> every_place() {
-    std::vector<PlaceCase> out;
-    for (int level : all_levels()) {
-        const LevelFacts& facts = level_facts(level);
-        for (std::size_t b = 0; b < facts.bombs.size(); ++b) {
-            for (std::size_t p = 0; p < facts.bombs[b].places.size(); ++p) {
-                out.push_back({level, static_cast<int>(b), static_cast<int>(p)});
-            }
-        }
-    }
-    return out;
-}
-
 class SearchPlaceFind : public SearchHarness, public testing::WithParamInterface<PlaceCase> {};
 
 TEST_P(SearchPlaceFind, TappingTheCoverRevealsTheBomb) {
     const PlaceCase& c = GetParam();
     const LevelFacts& facts = level_facts(c.level);
-    const PlaceFacts& place = facts.bombs[static_cast<std::size_t>(c.bomb)].places[static_cast<std::size_t>(c.place)];
-    std::vector<std::uint32_t> draws(facts.bombs.size(), 0);
-    draws[static_cast<std::size_t>(c.bomb)] = static_cast<std::uint32_t>(c.place);
-    SearchStage* s = start(c.level, draws);
+    const PlaceFacts& place = place_facts(c);
+    SearchStage* s = start_at(c);
     eng::Sprite* bomb = s->bombs[c.bomb];
     eng::Node* cover = find_image(place.cover);
     clear_records();
@@ -234,14 +211,56 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         // Level 4's third and fifth objects outside their tap areas.
         UntestedCase{4, {2}, {658, 245}, "View4_Obj_3.png", 0}, UntestedCase{4, {4}, {655, 260}, "View4_Obj_5.png", 0},
-        // The fronts of two-part objects outside their backs.
-        UntestedCase{5, {1, 0}, {740, 130}, "View5_Obj_3.png", 0}, UntestedCase{5, {0, 2}, {386, 94}, "View5_Obj_8.png", -1},
-        UntestedCase{6, {0, 0, 0}, {412, 304}, "View6_Obj_6.png", 2},
         // The box under level 7's lid, beside the lid.
         UntestedCase{7, {0, 0, 0, 1}, {250, 305}, "View7_Obj_8.png", -1},
         // The back of level 10's two-part object, outside its front.
         UntestedCase{10, {0, 1, 0}, {565, 292}, "View10_Obj_5.png", -1}),
     PrintedName());
+
+// Levels 5 and 6: the back of a two-part object frames its front, so a tap
+// anywhere on the front, near its edge too, is the back's tap: it pulses
+// back and front and finds the bomb between them.
+struct FrontCase {
+    int level;
+    std::vector<std::uint32_t> draws;
+    eng::Vec2 point;
+    const char* back;
+    const char* front;
+    int bomb;  // hidden between them by the draws
+};
+
+void PrintTo(const FrontCase& c, std::ostream* out) {
+    *out << level_name(c.level) << " at " << c.point.x << "," << c.point.y;
+}
+
+class SearchFrontInsideBack : public SearchHarness, public testing::WithParamInterface<FrontCase> {};
+
+TEST_P(SearchFrontInsideBack, ATapOnTheFrontIsTheBacksTap) {
+    const FrontCase& c = GetParam();
+    SearchStage* s = start(c.level, c.draws);
+    const eng::Vec2 at = design_to_window(c.point.x, c.point.y);
+    eng::Node* back = find_image(c.back);
+    eng::Node* front = find_image(c.front);
+    ASSERT_TRUE(front->bounding_box().contains_point(at));
+    ASSERT_TRUE(back->bounding_box().contains_point(at));
+    clear_records();
+    press(c.point.x, c.point.y);
+    EXPECT_GT(back->running_action_count(), 0u);
+    EXPECT_GT(front->running_action_count(), 0u);
+    release(c.point.x, c.point.y);
+    EXPECT_EQ(s->tries, 5);
+    EXPECT_EQ(sounds(), (std::vector<std::string>{"button-11.mp3", "button-14.mp3"}));
+    EXPECT_TRUE(s->found[c.bomb]);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Search, SearchFrontInsideBack,
+    testing::Values(FrontCase{5, {1, 0}, {740, 130}, "View5_Obj_2.png", "View5_Obj_3.png", 0},
+                    FrontCase{5, {0, 2}, {386, 94}, "View5_Obj_7.png", "View5_Obj_8.png", 1},
+                    FrontCase{6, {0, 0, 0}, {412, 304}, "View6_Obj_5.png", "View6_Obj_6.png", 2}),
+    [](const testing::TestParamInfo<FrontCase>& info) {
+        return level_name(info.param.level) + "Bomb" + std::to_string(info.param.bomb + 1);
+    });
 
 // Levels 5, 6 and 10: one tap pulses the back and the front of a two-part
 // object; the bomb between them is found without being raised.
