@@ -277,7 +277,8 @@ TEST_F(StoreKill, AReadOnlyFolderKeepsItsFileThroughEveryKill) {
 int count_forever(const std::string& path, const std::string& own, int report) {
     eng::SettingsStore& store = eng::SettingsStore::instance();
     store.on_merge = [](const eng::SettingsValues& file, eng::SettingsValues& values) {
-        for (const char* key : {"a", "b"}) values.set_int(key, std::max(file.get_int(key, -1), values.get_int(key, -1)));
+        for (const char* key : {"a", "b"})
+            values.set_int(key, std::max(file.get_int(key, -1), values.get_int(key, -1)));
     };
     store.open(path);
     for (int n = store.get_int(own, -1) + 1;; ++n) {
