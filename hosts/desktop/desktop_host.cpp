@@ -35,6 +35,8 @@ bool readable_folder(const std::string& path, std::string* why) {
     return true;
 }
 
+eng::Size size_of(const SDL_Rect& r) { return eng::Size(static_cast<float>(r.w), static_cast<float>(r.h)); }
+
 }  // namespace
 
 std::string default_assets_dir() { return project_assets(); }
@@ -85,7 +87,7 @@ bool DesktopHost::open() {
         options_.host.window = eng::Size(static_cast<float>(mode.w), static_cast<float>(mode.h));
     }
     // A screenshot run's window is never seen: it keeps the game's size.
-    windowed_ = screenshot ? options_.host.window : fit_inside(options_.host.window, desktop_room(0));
+    windowed_ = screenshot ? options_.host.window : fit_inside(options_.host.window, size_of(desktop_room(0)));
 
     // The window stays hidden until the game has started.
     Uint32 flags = SDL_WINDOW_HIDDEN;
@@ -116,16 +118,16 @@ bool DesktopHost::open() {
     return true;
 }
 
-eng::Size DesktopHost::desktop_room(int display) const {
+SDL_Rect DesktopHost::desktop_room(int display) const {
     SDL_Rect usable;
-    if (SDL_GetDisplayUsableBounds(display, &usable) != 0) return eng::Size();
+    if (SDL_GetDisplayUsableBounds(display, &usable) != 0) return SDL_Rect{0, 0, 0, 0};
     // Known only once a shown window has been given its frame, and not on
     // every system.
     int top = 0, left = 0, bottom = 0, right = 0;
     if (!window_ || SDL_GetWindowBordersSize(window_, &top, &left, &bottom, &right) != 0)
         top = left = bottom = right = 0;
-    return eng::Size(static_cast<float>(std::max(1, usable.w - left - right)),
-                     static_cast<float>(std::max(1, usable.h - top - bottom)));
+    return SDL_Rect{usable.x + left, usable.y + top, std::max(1, usable.w - left - right),
+                    std::max(1, usable.h - top - bottom)};
 }
 
 void DesktopHost::make_view() { eng::Director::instance().set_view(eng::GLView::create(kTitle)); }
@@ -136,22 +138,45 @@ bool DesktopHost::show_game(eng::Application& app) {
     if (!options_.screenshot_path.empty()) return true;
     SDL_ShowWindow(window_);
     if (!fullscreen()) {
-        const int display = std::max(0, SDL_GetWindowDisplayIndex(window_));
-        const eng::Size fitted = fit_inside(options_.host.window, desktop_room(display));
-        if (fitted != windowed_) {
-            windowed_ = fitted;
-            SDL_SetWindowSize(window_, static_cast<int>(fitted.width), static_cast<int>(fitted.height));
-            SDL_SetWindowPosition(window_, SDL_WINDOWPOS_CENTERED_DISPLAY(display),
-                                  SDL_WINDOWPOS_CENTERED_DISPLAY(display));
-        }
-        window_resized();
-        if (windowed_ != options_.host.window)
-            eng::log_tag(eng::kHostLogTag,
-                         "a %.0fx%.0f window does not fit the desktop: it opens at %.0fx%.0f, the game scaled to it",
-                         options_.host.window.width, options_.host.window.height, windowed_.width,
-                         windowed_.height);
+        fit_checks_left_ = kFitChecks;
+        fit_announced_ = true;
+        settle_window_fit();
     }
     return true;
+}
+
+void DesktopHost::shrink_to_desktop() {
+    int w = 0, h = 0;
+    SDL_GetWindowSize(window_, &w, &h);
+    const eng::Size now(static_cast<float>(w), static_cast<float>(h));
+    const SDL_Rect room = desktop_room(std::max(0, SDL_GetWindowDisplayIndex(window_)));
+    const eng::Size fitted = fit_inside(now, size_of(room));
+    if (fitted != now) {
+        const int fw = static_cast<int>(fitted.width), fh = static_cast<int>(fitted.height);
+        SDL_SetWindowSize(window_, fw, fh);
+        // Centred with its frame, so the title bar stays on the desktop.
+        SDL_SetWindowPosition(window_, room.x + (room.w - fw) / 2, room.y + (room.h - fh) / 2);
+    }
+    window_resized();
+}
+
+void DesktopHost::settle_window_fit() {
+    if (fit_checks_left_ <= 0) return;
+    int top = 0, left = 0, bottom = 0, right = 0;
+    const bool told = SDL_GetWindowBordersSize(window_, &top, &left, &bottom, &right) == 0;
+    // A window manager tells the frame some events after the window shows;
+    // a system that cannot tell it says so at once.
+    if (told && top == 0 && left == 0 && bottom == 0 && right == 0 && --fit_checks_left_ > 0) return;
+    fit_checks_left_ = 0;
+    if (fullscreen()) return;
+    shrink_to_desktop();
+    int w = 0, h = 0;
+    SDL_GetWindowSize(window_, &w, &h);
+    windowed_ = eng::Size(static_cast<float>(w), static_cast<float>(h));
+    if (fit_announced_ && windowed_ != options_.host.window)
+        eng::log_tag(eng::kHostLogTag,
+                     "a %.0fx%.0f window does not fit the desktop: it opens at %dx%d, the game scaled to it",
+                     options_.host.window.width, options_.host.window.height, w, h);
 }
 
 bool DesktopHost::fullscreen() const {
@@ -171,9 +196,14 @@ bool DesktopHost::set_fullscreen(bool on) {
         eng::log_tag(eng::kHostLogTag, "cannot switch fullscreen %s: %s", on ? "on" : "off", SDL_GetError());
         return false;
     }
-    // Some video drivers leave the window at the desktop's size.
-    if (!on && !maximized)
+    // Some video drivers leave the window at the desktop's size; a window
+    // that opened fullscreen learns its frame only now.
+    if (!on && !maximized) {
         SDL_SetWindowSize(window_, static_cast<int>(windowed_.width), static_cast<int>(windowed_.height));
+        fit_checks_left_ = kFitChecks;
+        fit_announced_ = false;
+        settle_window_fit();
+    }
     window_resized();
     return true;
 }
@@ -254,6 +284,7 @@ bool DesktopHost::handle_event(const SDL_Event& e) {
 }
 
 bool DesktopHost::pump_events() {
+    settle_window_fit();
     SDL_Event e;
     bool go_on = true;
     while (SDL_PollEvent(&e))

@@ -102,9 +102,18 @@ private:
     void close();
     void update_life_cycle();
     void queue(const std::vector<TouchEvent>& touches);
-    // The desktop's usable area on a display, less the window's frame once
-    // it is known.
-    eng::Size desktop_room(int display) const;
+    // Where the window may lie on a display: the desktop's usable area,
+    // less the window's frame once it is known; empty when unknown.
+    SDL_Rect desktop_room(int display) const;
+    // Makes the window smaller, keeping its shape, when it does not fit the
+    // desktop with its frame.
+    void shrink_to_desktop();
+    // After the window shows or leaves fullscreen, while its frame is not
+    // yet known: once it is (or after kFitChecks event pumps), the window is
+    // shrunk to fit if it must; as it first shows, one line says so when it
+    // is smaller than the game.
+    void settle_window_fit();
+    static constexpr int kFitChecks = 30;
     // Touches follow the window's size.
     void window_resized();
 
@@ -120,6 +129,8 @@ private:
     eng::Application* app_ = nullptr;
     bool vsync_ = false;
     eng::Size windowed_;  // the window's size out of fullscreen
+    int fit_checks_left_ = 0;
+    bool fit_announced_ = false;
     bool focused_ = true;
     bool minimized_ = false;
     bool background_ = false;
