@@ -11,12 +11,10 @@
 
 #include "engine/engine.h"
 #include "hosts/desktop/window_geometry.h"
+#include "hosts/headless/asset_folder.h"
 
 namespace desktop {
 namespace {
-
-// The project's own folder: the image manifest and particle definitions.
-const char* project_assets() { return DEFUSE_ASSETS_DIR; }
 
 bool readable_folder(const std::string& path, std::string* why) {
     struct stat st {};
@@ -39,7 +37,7 @@ eng::Size size_of(const SDL_Rect& r) { return eng::Size(static_cast<float>(r.w),
 
 }  // namespace
 
-std::string default_assets_dir() { return project_assets(); }
+std::string default_assets_dir() { return game_assets_dir(); }
 
 DesktopHost::DesktopHost(const DesktopOptions& options) : options_(options) {}
 
