@@ -23,7 +23,8 @@
 
 namespace eng {
 // Puts every engine service back to its start state (director, texture
-// cache, assets, audio and ad records, settings, random script, log sink).
+// cache, assets, audio and ad records, settings, random script, log sink
+// and threshold).
 void reset_engine();
 // Forgets the audio and ad calls recorded so far. A host calls it after
 // each frame it steps (it has seen the calls through their hooks), so the
