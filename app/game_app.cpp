@@ -1,5 +1,6 @@
 #include "app/game_app.h"
 
+#include "app/scene_wiring.h"
 #include "common/game_state.h"
 #include "common/sound.h"
 #include "engine/engine.h"
@@ -32,6 +33,7 @@ void GameApp::view_attributes() {
 }
 
 bool GameApp::app_started() {
+    wire_scenes();
     eng::Director& director = eng::Director::instance();
     if (!director.view()) director.set_view(eng::GLView::create("My Game"));
     director.set_display_stats(false);

@@ -2,7 +2,7 @@
 
 #include "common/game_state.h"
 #include "common/sound.h"
-#include "screens/level_screen.h"
+#include "common/scene_links.h"
 
 namespace {
 
@@ -133,7 +133,7 @@ void stage_pause_refresh_action(StageLayer& stage) {
 
 void stage_pause_map_action(StageLayer&) {
     play_sound_effect(kClickSound);
-    show_scene(Level_Screen::scene());
+    show_scene(level_map_scene());
 }
 
 void stage_game_over_action(StageLayer& stage) {

@@ -2,7 +2,6 @@
 
 #include "common/game_state.h"
 #include "common/sound.h"
-#include "screens/level_screen.h"
 
 namespace {
 

@@ -4,6 +4,7 @@
 // its level's table in defusal_levels.h. A search stage opens its level's
 // defusal stage at its last find through the class's scene().
 #include "stages/defusal/defusal_stage.h"
+#include "stages/levels.h"
 
 // One level's class: its factories and its named members, each the shared
 // code run for this stage. The pause button, the time-out and the last cut
@@ -41,26 +42,26 @@
                         Class##_game_over_action, Class##_Level_Completed)
 
 // Level 1 names its members after the level.
-DEFUSAL_STAGE_CLASS(View_1_1, kDefusalLevel1, view1_pause_action, view1_pause_play_action,
+DEFUSAL_STAGE_CLASS(View_1_1, *defusal_level(1), view1_pause_action, view1_pause_play_action,
                     view1_pause_refresh_action, view1_pause_map_action, view1_1_game_over_action,
                     View1_Level_Completed);
 // Two bombs counted in view2_bomb_count; the stage opens itself again for
 // the second.
-NUMBERED_DEFUSAL_STAGE_CLASS(View2_1, kDefusalLevel2);
+NUMBERED_DEFUSAL_STAGE_CLASS(View2_1, *defusal_level(2));
 // One bomb, the first bomb art at points of its own.
-NUMBERED_DEFUSAL_STAGE_CLASS(View3_1, kDefusalLevel3);
+NUMBERED_DEFUSAL_STAGE_CLASS(View3_1, *defusal_level(3));
 // One bomb on level 1's close-up.
-NUMBERED_DEFUSAL_STAGE_CLASS(View4_1, kDefusalLevel4);
+NUMBERED_DEFUSAL_STAGE_CLASS(View4_1, *defusal_level(4));
 // Two bombs on level 1's close-up, counted in view2_bomb_count.
-NUMBERED_DEFUSAL_STAGE_CLASS(View5_1, kDefusalLevel5);
+NUMBERED_DEFUSAL_STAGE_CLASS(View5_1, *defusal_level(5));
 // Three bombs on the second bomb art, counted in view2_bomb_count.
-NUMBERED_DEFUSAL_STAGE_CLASS(View6_1, kDefusalLevel6);
+NUMBERED_DEFUSAL_STAGE_CLASS(View6_1, *defusal_level(6));
 // Four bombs on level 6's close-up, counted in View7_bomb_count.
-NUMBERED_DEFUSAL_STAGE_CLASS(View7_1, kDefusalLevel7);
+NUMBERED_DEFUSAL_STAGE_CLASS(View7_1, *defusal_level(7));
 // Three bombs on level 6's close-up, counted in view2_bomb_count.
-NUMBERED_DEFUSAL_STAGE_CLASS(View8_1, kDefusalLevel8);
+NUMBERED_DEFUSAL_STAGE_CLASS(View8_1, *defusal_level(8));
 // Four bombs on level 6's close-up, counted in view2_bomb_count.
-NUMBERED_DEFUSAL_STAGE_CLASS(View9_1, kDefusalLevel9);
+NUMBERED_DEFUSAL_STAGE_CLASS(View9_1, *defusal_level(9));
 // Three bombs on the second bomb art at points of its own, counted in
 // view2_bomb_count.
-NUMBERED_DEFUSAL_STAGE_CLASS(View10_1, kDefusalLevel10);
+NUMBERED_DEFUSAL_STAGE_CLASS(View10_1, *defusal_level(10));

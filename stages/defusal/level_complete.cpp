@@ -1,7 +1,7 @@
 // The level-complete panel that ends a level, with the star rule and the
 // progress rule.
 #include "common/game_state.h"
-#include "screens/level_screen.h"
+#include "common/scene_links.h"
 #include "stages/defusal/defusal_stage.h"
 
 namespace {
@@ -90,4 +90,4 @@ void DefusalStage::stage_Level_Completed() {
     schedule_member_once(kGotoLevelScreenKey, &DefusalStage::Goto_Level_Screen, kLevelMapDelay);
 }
 
-void DefusalStage::Goto_Level_Screen(float) { show_scene_fade(kLevelMapFade, Level_Screen::scene()); }
+void DefusalStage::Goto_Level_Screen(float) { show_scene_fade(kLevelMapFade, level_map_scene()); }

@@ -1,5 +1,7 @@
 #include "stages/search/search_stages.h"
 
+#include "stages/levels.h"
+
 // The bodies of SEARCH_STAGE_MEMBERS: every named member runs the shared
 // code for this stage, on the level's table.
 #define SEARCH_STAGE_DEFINITIONS(Class, prefix, number)                                        \

@@ -24,6 +24,7 @@
 #include "engine/engine.h"
 #include "stages/defusal/defusal_levels.h"
 #include "stages/defusal/defusal_stage.h"
+#include "stages/levels.h"
 #include "tests/stages/search/search_fixture.h"
 #include "tests/support/temp_folder.h"
 

@@ -239,9 +239,9 @@ LevelFacts level10() {
 }  // namespace
 
 const LevelFacts& level_facts(int level) {
-    static const LevelFacts levels[kLevelCount] = {level1(), level2(), level3(), level4(), level5(),
+    static const std::vector<LevelFacts> levels = {level1(), level2(), level3(), level4(), level5(),
                                                    level6(), level7(), level8(), level9(), level10()};
-    return levels[level - 1];
+    return levels.at(static_cast<std::size_t>(level - 1));
 }
 
 const std::vector<ChainTap>& chain_taps(int level) { return level_facts(level).chain; }
@@ -272,9 +272,9 @@ std::vector<int> multi_bomb_levels() {
 
 
 ChainTap level_button(int level) {
-    static const ChainTap buttons[kLevelCount] = {{756, 284}, {618, 351}, {437, 445}, {618, 530}, {330, 530},
+    static const std::vector<ChainTap> buttons = {{756, 284}, {618, 351}, {437, 445}, {618, 530}, {330, 530},
                                                   {144, 545}, {42, 444},  {186, 296}, {299, 170}, {82, 62}};
-    return buttons[level - 1];
+    return buttons.at(static_cast<std::size_t>(level - 1));
 }
 
 std::string level_name(int level) { return "Level" + std::to_string(level); }

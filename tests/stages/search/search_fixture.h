@@ -5,10 +5,11 @@
 #include <string>
 #include <vector>
 
+#include "stages/levels.h"
 #include "stages/search/search_stages.h"
 #include "tests/support/harness.h"
 
-constexpr int kLevelCount = 10;
+inline const int kLevelCount = level_count();
 
 // A design point of the canvas.
 struct ChainTap {
