@@ -28,3 +28,11 @@ const Level* level(int number);
 // Its two tables, or null.
 const SearchLevel* search_level(int number);
 const DefusalLevel* defusal_level(int number);
+
+// A table looked up above, or an empty one in place of null: what a named
+// stage class is constructed on; its build fails on the empty one.
+template <class Table>
+const Table& table_or_empty(const Table* listed) {
+    static const Table empty;
+    return listed ? *listed : empty;
+}

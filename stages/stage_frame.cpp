@@ -76,7 +76,7 @@ void stage_time_out(StageLayer& stage) {
     stage.add_child(stage.explosionParticle, 0);
     stage.unschedule(rules.countdown_key);
     StageLayer* self = &stage;
-    stage.schedule_once(rules.game_over_key, [self](float elapsed) { self->stage_game_over(elapsed); },
+    stage.schedule_once(stage.stage_game_over_key(), [self](float elapsed) { self->stage_game_over(elapsed); },
                         kGameOverDelay);
 }
 

@@ -113,8 +113,10 @@ public:
     const StageRules& stage_rules() const { return rules_; }
 
     // --- hooks of the shared code -------------------------------------------------
-    // The stage's own game-over action, scheduled once by the time-out.
+    // The stage's own game-over action, scheduled once by the time-out under
+    // this key.
     virtual void stage_game_over(float elapsed) = 0;
+    virtual const char* stage_game_over_key() const { return rules_.game_over_key; }
     // Between the explosion sound and the particle system.
     virtual void stage_on_explosion() {}
     // Search stages: schedule the countdown and the red light again, both

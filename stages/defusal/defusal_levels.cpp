@@ -101,17 +101,14 @@ namespace {
 // What every level's defusal stage shares: its countdown is bomb_timer, it
 // has no red light, its pause stops nothing and its overlays lie at z 0; the
 // time-out writes its line, and the level-complete panel logs the minutes.
-DefusalLevel named_level(const char* class_name, const char* game_over_action, const char* level_completed) {
+DefusalLevel shared_level() {
     DefusalLevel level;
-    level.class_name = class_name;
-    level.level_completed = level_completed;
     level.panel_log = PanelLogValue::minutes;
     level.progress = ProgressRule::next_level;
     StageRules& rules = level.rules;
     rules.search_stage = false;
     rules.countdown_key = "bomb_timer";
     rules.red_light_key = nullptr;
-    rules.game_over_key = game_over_action;
     rules.pause_z = 0;
     rules.game_over_z = 0;
     rules.time_out_log = "+++++++++++++++++++";
@@ -147,8 +144,7 @@ void count_bombs(DefusalLevel& level, int bombs, std::int32_t* counter) {
 }  // namespace
 
 const DefusalLevel kDefusalLevel1 = [] {
-    DefusalLevel level =
-        named_level("View_1_1", "view1_1_game_over_action", "View1_Level_Completed");
+    DefusalLevel level = shared_level();
     draw_first_art(level, "View1_Bomb_Bg.png");
     level.panel_log = PanelLogValue::time_left;
     level.rules.stops_all_effects = true;
@@ -157,8 +153,7 @@ const DefusalLevel kDefusalLevel1 = [] {
 }();
 
 const DefusalLevel kDefusalLevel2 = [] {
-    DefusalLevel level =
-        named_level("View2_1", "View2_1_game_over_action", "View2_1_Level_Completed");
+    DefusalLevel level = shared_level();
     draw_first_art(level, "View2_Bomb_Bg.png");
     count_bombs(level, 2, &view2_bomb_count);
     level.rules.stops_all_effects = true;
@@ -168,8 +163,7 @@ const DefusalLevel kDefusalLevel2 = [] {
 
 // The only level whose time-out writes no line.
 const DefusalLevel kDefusalLevel3 = [] {
-    DefusalLevel level =
-        named_level("View3_1", "View3_1_game_over_action", "View3_1_Level_Completed");
+    DefusalLevel level = shared_level();
     draw_first_art(level, "Vie3_Bomb_Bg.png");
     level.layout = &kLevel3BombLayout;
     level.whole_red_wire = "View1_Wire_Red_1.png";
@@ -179,8 +173,7 @@ const DefusalLevel kDefusalLevel3 = [] {
 }();
 
 const DefusalLevel kDefusalLevel4 = [] {
-    DefusalLevel level =
-        named_level("View4_1", "View4_1_game_over_action", "View4_1_Level_Completed");
+    DefusalLevel level = shared_level();
     draw_first_art(level, "View4_Bomb_Bg.png");
     level.whole_red_wire = "View1_Wire_Red_1.png";
     level.whole_green_wire = "View4_Wire_Green_1.png";
@@ -188,8 +181,7 @@ const DefusalLevel kDefusalLevel4 = [] {
 }();
 
 const DefusalLevel kDefusalLevel5 = [] {
-    DefusalLevel level =
-        named_level("View5_1", "View5_1_game_over_action", "View5_1_Level_Completed");
+    DefusalLevel level = shared_level();
     draw_first_art(level, "View5_Bomb_Bg.png");
     level.layout = &kLevel5BombLayout;
     count_bombs(level, 2, &view2_bomb_count);
@@ -199,8 +191,7 @@ const DefusalLevel kDefusalLevel5 = [] {
 // Its game-over overlay lies over everything the stage adds later, the
 // level-complete panel included.
 const DefusalLevel kDefusalLevel6 = [] {
-    DefusalLevel level =
-        named_level("View6_1", "View6_1_game_over_action", "View6_1_Level_Completed");
+    DefusalLevel level = shared_level();
     draw_second_art(level, "View6_Bomb_Bg.png");
     count_bombs(level, 3, &view2_bomb_count);
     level.rules.game_over_z = 200;
@@ -209,8 +200,7 @@ const DefusalLevel kDefusalLevel6 = [] {
 
 // Four bombs on a counter of its own, logged as it rises.
 const DefusalLevel kDefusalLevel7 = [] {
-    DefusalLevel level =
-        named_level("View7_1", "View7_1_game_over_action", "View7_1_Level_Completed");
+    DefusalLevel level = shared_level();
     draw_second_art(level, "View7_Bomb_Bg.png");
     count_bombs(level, 4, &View7_bomb_count);
     level.logs_counter = true;
@@ -218,16 +208,14 @@ const DefusalLevel kDefusalLevel7 = [] {
 }();
 
 const DefusalLevel kDefusalLevel8 = [] {
-    DefusalLevel level =
-        named_level("View8_1", "View8_1_game_over_action", "View8_1_Level_Completed");
+    DefusalLevel level = shared_level();
     draw_second_art(level, "View8_Bomb_Bg.png");
     count_bombs(level, 3, &view2_bomb_count);
     return level;
 }();
 
 const DefusalLevel kDefusalLevel9 = [] {
-    DefusalLevel level =
-        named_level("View9_1", "View9_1_game_over_action", "View9_1_Level_Completed");
+    DefusalLevel level = shared_level();
     draw_second_art(level, "View9_Bomb_Bg.png");
     count_bombs(level, 4, &view2_bomb_count);
     return level;
@@ -235,8 +223,7 @@ const DefusalLevel kDefusalLevel9 = [] {
 
 // The last level: the level list gives it the last level's rules.
 const DefusalLevel kDefusalLevel10 = [] {
-    DefusalLevel level =
-        named_level("View10_1", "View10_1_game_over_action", "View10_1_Level_Completed");
+    DefusalLevel level = shared_level();
     draw_second_art(level, "View10_Bomb_Bg.png");
     level.layout = &kLevel10BombLayout;
     count_bombs(level, 3, &view2_bomb_count);

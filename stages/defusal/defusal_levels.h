@@ -50,8 +50,6 @@ enum class ProgressRule { next_level, last_level };
 
 struct DefusalLevel {
     int number = 0;  // set by the level list
-    const char* class_name = "";
-    const char* level_completed = "";  // key of the one-shot panel callback
 
     const DefusalBombArt* art = nullptr;
     const DefusalLayout* layout = nullptr;

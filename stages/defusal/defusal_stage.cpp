@@ -2,6 +2,7 @@
 
 #include "common/game_state.h"
 #include "common/sound.h"
+#include "stages/levels.h"
 
 namespace {
 
@@ -21,6 +22,10 @@ constexpr float kLevelCompletedDelay = 1.0f;
 
 DefusalStage::DefusalStage(const DefusalLevel& level) : StageLayer(level.rules), level_(level) {}
 
+DefusalStage::DefusalStage(int listed_level) : DefusalStage(table_or_empty(defusal_level(listed_level))) {
+    if (!defusal_level(listed_level)) unlistedLevel_ = listed_level;
+}
+
 bool& DefusalStage::chosen_flag(int wire) {
     return wire == kRedWire ? redChosen : wire == kGreenWire ? greenChosen : blueChosen;
 }
@@ -30,6 +35,10 @@ bool& DefusalStage::cut_flag(int wire) {
 }
 
 bool DefusalStage::build() {
+    if (unlistedLevel_ != 0) {
+        eng::log("level %d is not in the level list: no defusal stage", unlistedLevel_);
+        return false;
+    }
     if (!eng::Layer::init()) return false;
     if (level_.build_level_selection != 0) Level_Selection = level_.build_level_selection;
     if (level_.bomb_counter) {
@@ -157,7 +166,7 @@ void DefusalStage::after_cut() {
 }
 
 void DefusalStage::schedule_level_completed() {
-    schedule_once(level_.level_completed, [this](float elapsed) { level_completed(elapsed); }, kLevelCompletedDelay);
+    schedule_once(level_completed_key(), [this](float elapsed) { level_completed(elapsed); }, kLevelCompletedDelay);
 }
 
 void DefusalStage::bomb_cutter_animation() {

@@ -2,6 +2,7 @@
 
 #include "common/game_state.h"
 #include "common/sound.h"
+#include "stages/levels.h"
 
 namespace {
 
@@ -21,7 +22,15 @@ constexpr float kMoreGamesFactor = 0.9f, kMoreGamesTime = 0.1f;
 
 SearchStage::SearchStage(const SearchLevel& level) : StageLayer(level.stage), level_(level) {}
 
+SearchStage::SearchStage(int listed_level) : SearchStage(table_or_empty(search_level(listed_level))) {
+    if (!search_level(listed_level)) unlistedLevel_ = listed_level;
+}
+
 bool SearchStage::build() {
+    if (unlistedLevel_ != 0) {
+        eng::log("level %d is not in the level list: no search stage", unlistedLevel_);
+        return false;
+    }
     if (!eng::Layer::init()) return false;
 
     const int bomb_count = static_cast<int>(level_.bombs.size());
