@@ -128,7 +128,7 @@ void stage_pause_refresh_action(StageLayer& stage) {
     const StageRules& rules = stage.stage_rules();
     if (rules.restart_resets_time) TIME = 60;
     if (rules.restart_counter) *rules.restart_counter = 0;
-    if (rules.restart_scene) show_scene(rules.restart_scene());
+    show_scene(linked_scene(rules.restart_scene, "search stage"));
 }
 
 void stage_pause_map_action(StageLayer&) {

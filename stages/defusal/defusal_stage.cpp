@@ -158,7 +158,7 @@ void DefusalStage::after_cut() {
     }
     std::int32_t& counter = *level_.bomb_counter;
     if (counter >= 1 && counter < level_.bombs) {
-        show_scene_fade(kNextBombFade, level_.own_scene());
+        show_scene_fade(kNextBombFade, linked_scene(level_.own_scene, "defusal stage"));
     } else if (counter == level_.bombs) {
         counter = 0;
         schedule_level_completed();

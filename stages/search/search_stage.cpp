@@ -192,7 +192,7 @@ void SearchStage::find(const SearchObjectRow& row) {
         // The countdown keeps running through the fade.
         schedule(kGreenLightKey, [this](float) { green_light_action(); }, kLightInterval);
         unschedule(kRedLightKey);
-        show_scene_fade(row.fade, level_.defusalScene());
+        show_scene_fade(row.fade, linked_scene(level_.defusalScene, "defusal stage"));
     }
     eng::log("FInd++++++++");
 }
