@@ -1,6 +1,7 @@
 #include "stages/stage_frame.h"
 
 #include "common/game_state.h"
+#include "common/hud_label.h"
 #include "common/sound.h"
 #include "common/scene_links.h"
 
@@ -40,13 +41,8 @@ void stage_clock(StageLayer& stage, const StageClockStyle& style) {
     const char* texts[3] = {"00", ":", "00"};
     eng::Label** fields[3] = {&stage.minutesLabel, &stage.colonLabel, &stage.secondsLabel};
     for (int i = 0; i < 3; ++i) {
-        eng::Label* label = eng::Label::create_ttf(texts[i], kClockFont, style.font_sizes[i], eng::Size(),
-                                                   eng::TextHAlign::center, eng::TextVAlign::top);
-        *fields[i] = label;
-        label->set_position(stage.design_point(style.positions[i].x, style.positions[i].y));
-        stage.scale_by_design(label);
-        label->set_color(style.colour);
-        stage.add_child(label, 0);
+        *fields[i] = add_hud_label(stage, texts[i], kClockFont, style.font_sizes[i], style.positions[i].x,
+                                   style.positions[i].y, style.colour);
     }
 }
 
@@ -79,6 +75,8 @@ void stage_time_out(StageLayer& stage) {
     stage.schedule_once(stage.stage_game_over_key(), [self](float elapsed) { self->stage_game_over(elapsed); },
                         kGameOverDelay);
 }
+
+void StageLayer::pause_action() { stage_pause_action(*this); }
 
 void stage_pause_action(StageLayer& stage) {
     const StageRules& rules = stage.stage_rules();

@@ -14,8 +14,10 @@
 //   - override stage_game_over(float) to run its own game-over action, whose
 //     body is stage_game_over_action(*this); the time-out schedules it once,
 //     kGameOverDelay after the explosion, under stage_game_over_key();
-//   - its pause button runs stage_pause_action(*this) after the click; the
-//     overlay's buttons are bound to the shared resume, map and restart;
+//   - add its pause button with add_pause_button (pause_button.h), whose
+//     press plays the click and runs pause_action(), by default
+//     stage_pause_action(*this); the overlay's buttons are bound to the
+//     shared resume, map and restart;
 //   - override stage_on_explosion() for anything it does between the
 //     explosion sound and the particle system (every defusal stage sets
 //     `exploded` there).
@@ -110,6 +112,9 @@ public:
     const StageRules& stage_rules() const { return rules_; }
 
     // --- hooks of the shared code -------------------------------------------------
+    // The stage's own pause action, run by its pause button after the click
+    // (stage_pause_action unless the stage names its own).
+    virtual void pause_action();
     // The stage's own game-over action, scheduled once by the time-out under
     // this key.
     virtual void stage_game_over(float elapsed) = 0;

@@ -99,8 +99,8 @@ extern const DefusalLevel kDefusalLevel8;
 extern const DefusalLevel kDefusalLevel9;
 extern const DefusalLevel kDefusalLevel10;
 
-// Fixed points of every level's close-up, in design points.
-constexpr float kDefusalPauseX = 963.f, kDefusalPauseY = 638.f;
+// Fixed points of every level's close-up, in design points (the pause
+// button's is every stage's, pause_button.h).
 constexpr float kDefusalHintX = 136.f, kDefusalHintY = 637.f;
 constexpr float kCutBoxStartX = -1000.f, kCutBoxStartY = -1000.f;
 // The cut point lies this far left of the finger, in window units.

@@ -3,12 +3,12 @@
 #include "common/game_state.h"
 #include "common/sound.h"
 #include "stages/levels.h"
+#include "stages/pause_button.h"
 
 namespace {
 
 constexpr const char* kBombTimerKey = "bomb_timer";
 constexpr const char* kHitBoxImage = "CloseSelected.png";
-constexpr const char* kPauseButtonImage = "puase.png";
 constexpr const char* kCutterImage = "Cutter_1.png";
 constexpr const char* kCutterClosedImage = "Cutter_2.png";
 constexpr const char* kHintImages[kWireCount] = {"Wire_red.png", "Wire_green.png", "Wire_blue.png"};
@@ -85,7 +85,7 @@ void DefusalStage::lay_out_bomb() {
     }
     frontParts[0] = add(art.front_parts[0], layout.front_parts[0], false, 1.f);
     frontParts[1] = add(art.front_parts[1], layout.front_parts[1], false, 1.f);
-    pauseButton = add(kPauseButtonImage, eng::Vec2(kDefusalPauseX, kDefusalPauseY), false, 1.f);
+    pauseButton = add_pause_button(*this);
     hint = add(kHintImages[chosenWire], eng::Vec2(kDefusalHintX, kDefusalHintY), false, 1.f);
     chosen_flag(chosenWire) = true;
 
@@ -119,10 +119,8 @@ void DefusalStage::stage_on_explosion() { exploded = true; }
 void DefusalStage::stage_game_over(float) { stage_game_over_action(*this); }
 
 void DefusalStage::touch_pressed() {
-    if (pauseButton->bounding_box().contains_point(touchPoint)) {
-        play_sound_effect(kClickSound);
-        pause_action();
-    } else if (!exploded && cutter->bounding_box().contains_point(touchPoint)) {
+    if (press_pause_button(*this, pauseButton)) return;
+    if (!exploded && cutter->bounding_box().contains_point(touchPoint)) {
         cutterHeld = true;
     }
 }

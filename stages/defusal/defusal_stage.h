@@ -79,8 +79,6 @@ protected:
 
     // Hooks that each named class routes through its named members
     // (View3_1_pause_action, View3_1_Level_Completed, View3_1_game_over_action).
-    // The pause, after the pause button's click.
-    virtual void pause_action() { stage_pause_action(*this); }
     // The panel, once, 1.0 s after the last bomb's cut, under this key.
     virtual void level_completed(float) { stage_Level_Completed(); }
     virtual const char* level_completed_key() const { return "level_completed"; }

@@ -70,8 +70,6 @@ protected:
     void search_game_over_action();
 
     void touch_pressed() override;
-    // The class's own pause action, run by the pause button.
-    virtual void pause_action() { stage_pause_action(*this); }
     void stage_game_over(float) override { search_game_over_action(); }
 
 private:
