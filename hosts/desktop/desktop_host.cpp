@@ -9,12 +9,10 @@
 #include <cstring>
 
 #include "engine/engine.h"
+#include "hosts/headless/asset_folder.h"
 
 namespace desktop {
 namespace {
-
-// The project's own folder: the image manifest and particle definitions.
-const char* project_assets() { return DEFUSE_ASSETS_DIR; }
 
 bool readable_folder(const std::string& path, std::string* why) {
     struct stat st {};
@@ -35,7 +33,7 @@ bool readable_folder(const std::string& path, std::string* why) {
 
 }  // namespace
 
-std::string default_assets_dir() { return project_assets(); }
+std::string default_assets_dir() { return game_assets_dir(); }
 
 DesktopHost::DesktopHost(const DesktopOptions& options) : options_(options) {}
 

@@ -9,6 +9,7 @@
 #include "app/game_app.h"
 #include "common/game_state.h"
 #include "screens/loading_screen.h"
+#include "tests/support/case_names.h"
 #include "tests/support/harness.h"
 
 namespace {
@@ -165,7 +166,14 @@ TEST_P(StoreThatLostTheFlag, KeepsItsProgress) {
 INSTANTIATE_TEST_SUITE_P(
     DamagedOrFalseFlag, StoreThatLostTheFlag,
     ::testing::Values("# defuse settings 1\nisRunMoreThanOnce bool maybe\nGet_Level int 5\nGet_Current_Level int 6\n",
-                      "# defuse settings 1\nisRunMoreThanOnce bool false\nGet_Level int 5\nGet_Current_Level int 6\n"));
+                      "# defuse settings 1\nisRunMoreThanOnce bool false\nGet_Level int 5\nGet_Current_Level int 6\n"),
+    // Named after the flag's value in the file: flag_maybe, flag_false.
+    [](const ::testing::TestParamInfo<const char*>& info) {
+        const std::string text = info.param;
+        const std::string key = "isRunMoreThanOnce bool ";
+        const std::size_t value = text.find(key) + key.size();
+        return "flag_" + case_name(text.substr(value, text.find('\n', value) - value));
+    });
 
 TEST_F(GameAppTest, BackgroundPausesGameAndMusicAndForegroundResumesBoth) {
     start();

@@ -10,6 +10,7 @@
 #include "common/scene_links.h"
 #include "screens/home_screen.h"
 #include "screens/level_screen.h"
+#include "tests/support/case_names.h"
 #include "tests/support/harness.h"
 
 namespace {
@@ -74,7 +75,10 @@ TEST_P(UnlockRuleTest, BrightLevelsOpenTheirStageAndDimOnesDoNothing) {
 }
 
 INSTANTIATE_TEST_SUITE_P(LevelSelection, UnlockRuleTest,
-                         ::testing::Values(INT_MIN, -1, 0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, INT_MAX));
+                         ::testing::Values(INT_MIN, -1, 0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, INT_MAX),
+                         [](const ::testing::TestParamInfo<int>& info) {
+                             return "selection_" + case_name(std::to_string(info.param));
+                         });
 
 // A level added to the game comes to the map with its link: the map makes a
 // button for every linked level, unlocks it by the same rule and opens it.

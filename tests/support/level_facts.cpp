@@ -1,5 +1,7 @@
 #include "tests/support/level_facts.h"
 
+#include <ostream>
+
 #include "stages/search/search_stages.h"
 
 namespace {
@@ -254,6 +256,27 @@ int row_for(int level, int bomb, int place) {
 
 std::vector<std::uint32_t> draws_for(const std::vector<int>& places) {
     return std::vector<std::uint32_t>(places.begin(), places.end());
+}
+
+std::vector<PlaceCase> every_place() {
+    std::vector<PlaceCase> out;
+    for (int level : all_levels()) {
+        const LevelFacts& facts = level_facts(level);
+        for (std::size_t b = 0; b < facts.bombs.size(); ++b) {
+            for (std::size_t p = 0; p < facts.bombs[b].places.size(); ++p) {
+                out.push_back({level, static_cast<int>(b), static_cast<int>(p)});
+            }
+        }
+    }
+    return out;
+}
+
+void PrintTo(const PlaceCase& c, std::ostream* os) {
+    *os << level_name(c.level) << "Bomb" << c.bomb + 1 << "Place" << c.place;
+}
+
+const PlaceFacts& place_facts(const PlaceCase& c) {
+    return level_facts(c.level).bombs.at(static_cast<std::size_t>(c.bomb)).places.at(static_cast<std::size_t>(c.place));
 }
 
 std::vector<int> all_levels() {

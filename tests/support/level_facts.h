@@ -5,6 +5,7 @@
 // the design points that take the taps of its objects, and its button on
 // the level map.
 #include <cstdint>
+#include <iosfwd>
 #include <string>
 #include <vector>
 
@@ -76,6 +77,15 @@ int row_for(int level, int bomb, int place);
 // Values that draw these places, one per bomb; every draw takes the value
 // modulo its bomb's number of places.
 std::vector<std::uint32_t> draws_for(const std::vector<int>& places);
+// One hiding place of one level.
+struct PlaceCase {
+    int level, bomb, place;
+};
+// As its case is named: Level5Bomb1Place2.
+void PrintTo(const PlaceCase& c, std::ostream* os);
+// Every hiding place of every level.
+std::vector<PlaceCase> every_place();
+const PlaceFacts& place_facts(const PlaceCase& c);
 // Every level, as test parameters.
 std::vector<int> all_levels();
 // Levels with more than one bomb.

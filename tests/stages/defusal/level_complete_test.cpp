@@ -9,6 +9,7 @@
 
 #include "common/game_state.h"
 #include "tests/stages/defusal/defusal_fixture.h"
+#include "tests/support/case_names.h"
 
 namespace {
 
@@ -47,7 +48,8 @@ TEST_P(DefusalStars, ShowsTheStarsEarnedByTheTicksLeftAfterTheWait) {
 INSTANTIATE_TEST_SUITE_P(Ticks, DefusalStars,
                          ::testing::Values(StarCase{59, 3}, StarCase{41, 3}, StarCase{40, 2}, StarCase{39, 2},
                                            StarCase{21, 2}, StarCase{20, 1}, StarCase{19, 1}, StarCase{1, 1},
-                                           StarCase{0, 1}));
+                                           StarCase{0, 1}),
+                         PrintedName());
 
 using DefusalPanel = DefusalHarness;
 
@@ -137,7 +139,8 @@ TEST_P(DefusalPanelLog, LogsTimeInLevelOneAndTheMinutesElsewhere) {
     EXPECT_TRUE(logged(level == 1 ? "33++++++" : "7++++++"));
 }
 
-INSTANTIATE_TEST_SUITE_P(Levels, DefusalPanelLog, ::testing::Range(1, kDefusalLevelCount + 1));
+INSTANTIATE_TEST_SUITE_P(Levels, DefusalPanelLog, ::testing::Range(1, kDefusalLevelCount + 1),
+                         LevelNumberName());
 
 // --- the progress rule ---------------------------------------------------------
 

@@ -11,6 +11,12 @@ SearchStage* SearchHarness::start(int level, const std::vector<std::uint32_t>& d
     return stage();
 }
 
+SearchStage* SearchHarness::start_at(const PlaceCase& c) {
+    std::vector<std::uint32_t> draws(level_facts(c.level).bombs.size(), 0);
+    draws.at(static_cast<std::size_t>(c.bomb)) = static_cast<std::uint32_t>(c.place);
+    return start(c.level, draws);
+}
+
 SearchStage* SearchHarness::stage() const {
     if (auto* running = dynamic_cast<SearchStage*>(screen())) return running;
     // During the fade into the defusal stage the search stage fades out.

@@ -15,6 +15,9 @@ protected:
     // padded with 0 to one per bomb; a wire draw for the defusal stage is
     // appended) and lets it run.
     SearchStage* start(int level, const std::vector<std::uint32_t>& draws);
+    // Builds the level with the bomb at the place, every other bomb at its
+    // first place.
+    SearchStage* start_at(const PlaceCase& c);
     // The running search stage, or the one fading out.
     SearchStage* stage() const;
 
