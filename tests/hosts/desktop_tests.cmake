@@ -4,12 +4,14 @@ if(TARGET desktop_host)
   add_executable(desktop_tests
     ${CMAKE_CURRENT_SOURCE_DIR}/hosts/desktop/desktop_host_test.cpp
     ${CMAKE_CURRENT_SOURCE_DIR}/hosts/desktop/drawing_fixture.cpp
+    ${CMAKE_CURRENT_SOURCE_DIR}/hosts/desktop/frame_reading.cpp
     ${CMAKE_CURRENT_SOURCE_DIR}/hosts/desktop/frame_renderer_test.cpp
     ${CMAKE_CURRENT_SOURCE_DIR}/hosts/desktop/input_mapper_test.cpp
     ${CMAKE_CURRENT_SOURCE_DIR}/hosts/desktop/options_test.cpp
     ${CMAKE_CURRENT_SOURCE_DIR}/hosts/desktop/particle_compositor_test.cpp
     ${CMAKE_CURRENT_SOURCE_DIR}/hosts/desktop/screenshot_test.cpp
     ${CMAKE_CURRENT_SOURCE_DIR}/hosts/desktop/sdl_audio_test.cpp
+    ${CMAKE_CURRENT_SOURCE_DIR}/hosts/desktop/stand_in_test.cpp
   )
   target_link_libraries(desktop_tests PRIVATE desktop_host GTest::gtest_main)
   target_include_directories(desktop_tests PRIVATE ${PROJECT_SOURCE_DIR})
