@@ -1,6 +1,7 @@
 #include "app/game_app.h"
 
 #include "common/game_state.h"
+#include "common/progress.h"
 #include "common/sound.h"
 #include "engine/engine.h"
 #include "screens/loading_screen.h"
@@ -11,11 +12,10 @@ namespace {
 // process that ends in between must never leave the flag without the
 // progress, or progress would never be saved again. A store that lost only
 // its flag (a damaged line) keeps the progress it still holds.
-void write_first_run_defaults(eng::SettingsStore& store) {
+void set_first_run_defaults(eng::SettingsStore& store) {
     store.set_bool(kKeyRunMoreThanOnce, true);
     if (!store.has_key(kKeyLevel)) store.set_int(kKeyLevel, Default_Level);
     if (!store.has_key(kKeyCurrentLevel)) store.set_int(kKeyCurrentLevel, Current_Level);
-    store.flush();
 }
 
 }  // namespace
@@ -41,7 +41,11 @@ bool GameApp::app_started() {
     if (eng::Scene* scene = LoadingScreen::createScene()) director.run_with_scene(scene);
 
     eng::SettingsStore& store = eng::SettingsStore::instance();
-    if (!store.get_bool(kKeyRunMoreThanOnce, false)) write_first_run_defaults(store);
+    store.on_merge = merge_progress;
+    const bool first_run = !store.get_bool(kKeyRunMoreThanOnce, false);
+    if (first_run) set_first_run_defaults(store);
+    // A broken pair is mended in the same flush as the first-run defaults.
+    if (mend_progress(store) || first_run) store.flush();
 
     Level_Selection = store.get_int(kKeyLevel, 0);
     eng::log("Get_Level============================================%d", Level_Selection);

@@ -12,6 +12,10 @@
 // rasteriser on that thread, so its share counts for both. Each screen is
 // built and measured --repeats times; the row shows the medians, with the
 // game frame's wall time beside its CPU time.
+//
+// The game's size is --window; the window is what the desktop holds of it
+// (offscreen: 1024 x 768) or --resize, and the frame is scaled into it with
+// black bars where the shapes differ.
 #include <SDL.h>
 #include <stdlib.h>
 #include <time.h>
@@ -148,6 +152,7 @@ struct Settings {
     int frames = 60;
     int repeats = 5;
     int width = 1024, height = 768;
+    int resize_width = 0, resize_height = 0;  // 0: the window as it opens
     std::string only;
     std::string temp;
 };
@@ -174,8 +179,12 @@ bool measure(const ScreenCase& screen, const Settings& settings, Sample* out, st
         if (!host.open()) {
             *error = host.error();
         } else {
-            app.reset(launch_game());
+            app.reset(launch_game([&host] { host.make_view(); }));
             host.show_game(*app);
+            if (settings.resize_width > 0) {
+                SDL_SetWindowSize(host.window(), settings.resize_width, settings.resize_height);
+                host.pump_events();
+            }
             std::istringstream script(screen.script);
             std::ostringstream dump, messages;
             desktop::play_script(host, script, false, dump, messages);
@@ -232,7 +241,7 @@ bool parse_int(const char* text, int low, int high, int* out) {
 
 int usage() {
     std::fprintf(stderr,
-                 "usage: render_bench [--frames N] [--repeats N] [--window WxH] [--screen NAME]\n"
+                 "usage: render_bench [--frames N] [--repeats N] [--window WxH] [--resize WxH] [--screen NAME]\n"
                  "screens:");
     for (const ScreenCase& s : kScreens) std::fprintf(stderr, " %s", s.name);
     std::fprintf(stderr, "\n");
@@ -252,10 +261,10 @@ int main(int argc, char** argv) {
             if (!parse_int(value, 1, 100000, &settings.frames)) return usage();
         } else if (arg == "--repeats") {
             if (!parse_int(value, 1, 1000, &settings.repeats)) return usage();
-        } else if (arg == "--window") {
-            if (std::sscanf(value, "%dx%d", &settings.width, &settings.height) != 2 || settings.width < 1 ||
-                settings.height < 1 || settings.width > 16384 || settings.height > 16384)
-                return usage();
+        } else if (arg == "--window" || arg == "--resize") {
+            int& w = arg == "--window" ? settings.width : settings.resize_width;
+            int& h = arg == "--window" ? settings.height : settings.resize_height;
+            if (std::sscanf(value, "%dx%d", &w, &h) != 2 || w < 1 || h < 1 || w > 16384 || h > 16384) return usage();
         } else if (arg == "--screen") {
             settings.only = value;
         } else {
@@ -277,9 +286,10 @@ int main(int argc, char** argv) {
     }
     settings.temp = pattern;
 
-    std::printf("renderer %s, video %s, window %dx%d, %d frames x %d builds a screen, thread CPU time\n",
-                std::getenv("SDL_RENDER_DRIVER"), std::getenv("SDL_VIDEODRIVER"), settings.width, settings.height,
-                settings.frames, settings.repeats);
+    std::printf("renderer %s, video %s, game %dx%d", std::getenv("SDL_RENDER_DRIVER"), std::getenv("SDL_VIDEODRIVER"),
+                settings.width, settings.height);
+    if (settings.resize_width > 0) std::printf(" in a %dx%d window", settings.resize_width, settings.resize_height);
+    std::printf(", %d frames x %d builds a screen, thread CPU time\n", settings.frames, settings.repeats);
     std::printf("%-15s %9s %8s %7s %9s %11s %7s\n", "screen", "ms/frame", "wall ms", "quads", "overdraw",
                 "baseline ms", "ratio");
     int status = 0;

@@ -13,6 +13,7 @@ void reset_engine() {
     SettingsStore::instance().reset();
     RandomSource::instance().script({});
     set_log_sink(nullptr);
+    set_log_threshold(LogLevel::debug);
     Layer::fail_next_inits(0);
 }
 

@@ -23,6 +23,7 @@
 
 namespace eng {
 // Puts every engine service back to its start state (director, texture
-// cache, assets, audio and ad records, settings, random script, log sink).
+// cache, assets, audio and ad records, settings, random script, log sink
+// and threshold).
 void reset_engine();
 }

@@ -12,6 +12,11 @@ LogSink& sink() {
     return s;
 }
 
+LogLevel& threshold() {
+    static LogLevel lowest = LogLevel::debug;
+    return lowest;
+}
+
 std::string vformat(const char* fmt, std::va_list args) {
     if (!fmt) return std::string();
     std::va_list copy;
@@ -33,12 +38,19 @@ void emit(const char* tag, const std::string& text) {
         sink()(t, text);
         return;
     }
+    if (log_level(t) < threshold()) return;
     std::fprintf(stderr, "%s: %s\n", t.c_str(), text.c_str());
 }
 
 }  // namespace
 
 void set_log_sink(LogSink s) { sink() = std::move(s); }
+
+LogLevel log_level(const std::string& tag) {
+    return tag == kEngineLogTag || tag == kHostLogTag ? LogLevel::notice : LogLevel::debug;
+}
+
+void set_log_threshold(LogLevel lowest) { threshold() = lowest; }
 
 void log(const char* fmt, ...) {
     std::va_list args;

@@ -18,5 +18,18 @@ std::string format(const char* format, ...) __attribute__((format(printf, 1, 2))
 constexpr const char* kGameLogTag = "defuse";
 // The tag of the engine's own messages (missing assets, settings trouble).
 constexpr const char* kEngineLogTag = "engine";
+// The tag of a host's own messages (no sound device, a window that had to
+// be made smaller).
+constexpr const char* kHostLogTag = "desktop";
+
+// Who a line is for, told by whose it is. The game's lines (log(), the
+// start-up line under "main") are its developers' debug output. The
+// engine's and the host's are notices, what the player must know: a missing
+// asset, a settings file that could not be read, a save that failed.
+enum class LogLevel { debug, notice };
+LogLevel log_level(const std::string& tag);
+// Standard error shows lines of this level and above; every line until a
+// host says otherwise. A sink always gets every line.
+void set_log_threshold(LogLevel lowest);
 
 }  // namespace eng

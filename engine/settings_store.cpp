@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <pwd.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -20,6 +21,13 @@ namespace eng {
 namespace {
 
 constexpr const char* kHeader = "# defuse settings 1";
+// A settings file is a few hundred bytes; nothing is read past this, so an
+// endless input (a device, a file that grows for ever) cannot exhaust memory.
+constexpr std::size_t kMaxFileBytes = 1u << 20;
+constexpr const char* kMaxFileText = "1 MiB";
+constexpr int kMaxLinks = 40;
+// A save waits this many milliseconds at most for another process's save.
+constexpr int kLockWaitMs = 5000;
 
 bool valid_key(const std::string& key) {
     if (key.empty()) return false;
@@ -40,33 +48,104 @@ bool exists(const std::string& path) {
     return ::lstat(path.c_str(), &st) == 0;
 }
 
+// Why what stands at a path cannot be a settings file; "" for a regular file.
+std::string not_regular(const struct stat& st) {
+    if (S_ISREG(st.st_mode)) return "";
+    if (S_ISDIR(st.st_mode)) return std::strerror(EISDIR);
+    const char* kind = S_ISFIFO(st.st_mode)  ? "a FIFO"
+                       : S_ISCHR(st.st_mode) ? "a character device"
+                       : S_ISBLK(st.st_mode) ? "a block device"
+                       : S_ISSOCK(st.st_mode) ? "a socket"
+                                              : "something";
+    return std::string(kind) + ", not a regular file";
+}
+
 enum class ReadResult { ok, missing, unreadable };
 
-ReadResult read_file(const std::string& path, std::string* out, int* error) {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    *error = errno;
-    if (fd < 0) return *error == ENOENT ? ReadResult::missing : ReadResult::unreadable;
+ReadResult open_failed(std::string* why) {
+    if (errno == ENOENT) return ReadResult::missing;
+    *why = std::strerror(errno);
+    return ReadResult::unreadable;
+}
+
+// Reads a regular file whole, up to kMaxFileBytes; anything else is never
+// read, and nothing waits on it (a FIFO without a writer, a device).
+ReadResult read_file(const std::string& path, std::string* out, std::string* why) {
     struct stat st;
-    if (::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
-        *error = EISDIR;
+#ifdef O_PATH
+    // A first look that opens nothing: opening a device can have effects of
+    // its own, and it is not going to be read anyway.
+    const int probe = ::open(path.c_str(), O_PATH | O_CLOEXEC);
+    if (probe < 0) return open_failed(why);
+    const int looked = ::fstat(probe, &st);
+    const int look_error = errno;
+    ::close(probe);
+    if (looked != 0) {
+        *why = std::strerror(look_error);
+        return ReadResult::unreadable;
+    }
+    *why = not_regular(st);
+    if (!why->empty()) return ReadResult::unreadable;
+#endif
+    // What counts is what the opened descriptor is: the path may have changed
+    // since the look.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) return open_failed(why);
+    if (::fstat(fd, &st) != 0) {
+        *why = std::strerror(errno);
+        ::close(fd);
+        return ReadResult::unreadable;
+    }
+    *why = not_regular(st);
+    if (!why->empty()) {
         ::close(fd);
         return ReadResult::unreadable;
     }
     out->clear();
     char buffer[4096];
-    for (;;) {
+    while (out->size() <= kMaxFileBytes) {
         const ssize_t n = ::read(fd, buffer, sizeof buffer);
         if (n == 0) break;
         if (n < 0) {
             if (errno == EINTR) continue;
-            *error = errno;
+            *why = std::strerror(errno);
             ::close(fd);
             return ReadResult::unreadable;
         }
         out->append(buffer, static_cast<std::size_t>(n));
     }
     ::close(fd);
+    if (out->size() > kMaxFileBytes) {
+        out->clear();
+        *why = std::string("larger than ") + kMaxFileText + ", too large for a settings file";
+        return ReadResult::unreadable;
+    }
     return ReadResult::ok;
+}
+
+// The file a path names: the end of the chain of symbolic links it may be,
+// so that a save replaces that file and the links stay. A name that does not
+// exist (yet) is its own end. False, with *error, when the chain cannot be
+// followed.
+bool link_target(const std::string& path, std::string* target, int* error) {
+    std::string at = path;
+    for (int hop = 0; hop <= kMaxLinks; ++hop) {
+        struct stat st;
+        if (::lstat(at.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) {
+            *target = at;
+            return true;
+        }
+        char buffer[4096];
+        const ssize_t n = ::readlink(at.c_str(), buffer, sizeof buffer);
+        if (n < 0 || static_cast<std::size_t>(n) >= sizeof buffer) {
+            *error = n < 0 ? errno : ENAMETOOLONG;
+            return false;
+        }
+        const std::string next(buffer, static_cast<std::size_t>(n));
+        at = next[0] == '/' ? next : folder_of(at) + "/" + next;
+    }
+    *error = ELOOP;
+    return false;
 }
 
 bool write_all(int fd, const std::string& data) {
@@ -83,21 +162,27 @@ bool write_all(int fd, const std::string& data) {
 }
 
 // Keeps the bad file for a person to look at; the first free name of
-// PATH.corrupt, PATH.corrupt.1, PATH.corrupt.2, ...
-void move_aside(const std::string& path) {
+// PATH.corrupt, PATH.corrupt.1, PATH.corrupt.2, ... False when it could not
+// be moved: then it stays exactly as it is.
+bool move_aside(const std::string& path) {
     std::string target = path + ".corrupt";
     for (int n = 1; exists(target); ++n) {
         if (n > 9999) {
-            log_tag(kEngineLogTag, "settings: no free name to move %s aside; left in place", path.c_str());
-            return;
+            log_tag(kEngineLogTag,
+                    "settings: no free name to move %s aside; it is left as it is, and nothing is saved there "
+                    "this run",
+                    path.c_str());
+            return false;
         }
         target = path + ".corrupt." + std::to_string(n);
     }
     if (::rename(path.c_str(), target.c_str()) != 0) {
-        log_tag(kEngineLogTag, "settings: cannot move %s aside: %s", path.c_str(), std::strerror(errno));
-        return;
+        log_tag(kEngineLogTag, "settings: cannot move %s aside: %s; it is left as it is, and nothing is saved there "
+                "this run", path.c_str(), std::strerror(errno));
+        return false;
     }
     log_tag(kEngineLogTag, "settings: moved %s aside to %s", path.c_str(), target.c_str());
+    return true;
 }
 
 // Every failed save says so in the same words; the values stay in memory.
@@ -117,7 +202,109 @@ bool parse_int(const std::string& text, std::int32_t* out) {
     return true;
 }
 
+// Waits for the lock on fd; true also where the file system has no locks.
+bool lock(int fd) {
+    for (int waited = 0; waited < kLockWaitMs; ++waited) {
+        if (::flock(fd, LOCK_EX | LOCK_NB) == 0) return true;
+        if (errno == EINTR) continue;
+        if (errno != EWOULDBLOCK) return true;
+        ::usleep(1000);
+    }
+    return false;
+}
+
+// Opens PATH.tmp for a save and holds its lock until it is closed, so that
+// two processes saving one file take turns: each reads what the other wrote
+// before it merges and writes. -1, with *why, when it cannot.
+int open_locked_temp(const std::string& temp, std::string* why) {
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0644);
+        if (fd < 0) {
+            *why = std::strerror(errno);
+            return -1;
+        }
+        struct stat st;
+        if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+            *why = "it is not a regular file";
+            ::close(fd);
+            return -1;
+        }
+        if (!lock(fd)) {
+            *why = "another process keeps it locked";
+            ::close(fd);
+            return -1;
+        }
+        // The save that held the lock renamed this file over the settings
+        // file meanwhile: then a new temporary file is needed.
+        struct stat now;
+        if (::lstat(temp.c_str(), &now) == 0 && now.st_dev == st.st_dev && now.st_ino == st.st_ino) {
+            if (::ftruncate(fd, 0) == 0) return fd;
+            *why = std::strerror(errno);
+            ::close(fd);
+            return -1;
+        }
+        ::close(fd);
+    }
+    *why = "it keeps being replaced";
+    return -1;
+}
+
+// The values of a settings file's text; false when it has no header. Lines
+// that do not parse are ignored, and logged when log_lines is set.
+bool parse_settings(const std::string& text, const std::string& path, bool log_lines, SettingsValues* out) {
+    std::istringstream in(text);
+    std::string line;
+    if (!std::getline(in, line) || (line != kHeader && line != std::string(kHeader) + "\r")) return false;
+    int number = 1;
+    while (std::getline(in, line)) {
+        ++number;
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        std::istringstream fields(line);
+        std::string key, type, value, extra;
+        if (!(fields >> key)) continue;  // blank line
+        const bool ok = static_cast<bool>(fields >> type >> value) && !(fields >> extra);
+        std::int32_t parsed = 0;
+        if (ok && type == "bool" && (value == "true" || value == "false")) {
+            out->set_bool(key, value == "true");
+        } else if (ok && type == "int" && parse_int(value, &parsed)) {
+            out->set_int(key, parsed);
+        } else if (log_lines) {
+            log_tag(kEngineLogTag, "settings: %s:%d: line ignored: %s", path.c_str(), number, line.c_str());
+        }
+    }
+    return true;
+}
+
 }  // namespace
+
+bool SettingsValues::has_int(const std::string& key) const {
+    auto it = entries_.find(key);
+    return it != entries_.end() && !it->second.is_bool;
+}
+
+bool SettingsValues::get_bool(const std::string& key, bool default_value) const {
+    auto it = entries_.find(key);
+    if (it == entries_.end() || !it->second.is_bool) return default_value;
+    return it->second.number != 0;
+}
+
+int SettingsValues::get_int(const std::string& key, int default_value) const {
+    auto it = entries_.find(key);
+    if (it == entries_.end() || it->second.is_bool) return default_value;
+    return it->second.number;
+}
+
+bool SettingsValues::set_bool(const std::string& key, bool value) {
+    if (!valid_key(key)) return false;
+    entries_[key] = Value{true, value ? 1 : 0};
+    return true;
+}
+
+bool SettingsValues::set_int(const std::string& key, int value) {
+    if (!valid_key(key)) return false;
+    entries_[key] = Value{false, static_cast<std::int32_t>(value)};
+    return true;
+}
 
 SettingsStore& SettingsStore::instance() {
     static SettingsStore store;
@@ -149,130 +336,133 @@ void SettingsStore::open(const std::string& path) {
 }
 
 void SettingsStore::load() {
-    values_.clear();
-    write_blocked_ = false;
+    values_ = SettingsValues();
+    blocked_.clear();
     if (path_.empty()) return;
-    std::string text;
-    int error = 0;
-    switch (read_file(path_, &text, &error)) {
+    std::string text, why;
+    switch (read_file(path_, &text, &why)) {
     case ReadResult::missing:
         return;
     case ReadResult::unreadable:
         // What cannot be read may still be the player's progress: it is
         // neither moved nor written over this run.
-        write_blocked_ = true;
+        blocked_ = "it could not be read when the game started";
         log_tag(kEngineLogTag,
                 "settings: cannot read %s: %s; playing on the defaults, and nothing is saved there this run",
-                path_.c_str(), std::strerror(error));
+                path_.c_str(), why.c_str());
         return;
     case ReadResult::ok:
         break;
     }
-
-    std::istringstream in(text);
-    std::string line;
-    if (!std::getline(in, line) || (line != kHeader && line != std::string(kHeader) + "\r")) {
-        log_tag(kEngineLogTag, "settings: %s is not a settings file; starting empty", path_.c_str());
-        move_aside(path_);
-        return;
-    }
-    int number = 1;
-    while (std::getline(in, line)) {
-        ++number;
-        if (!line.empty() && line.back() == '\r') line.pop_back();
-        std::istringstream fields(line);
-        std::string key, type, value, extra;
-        if (!(fields >> key)) continue;  // blank line
-        bool ok = static_cast<bool>(fields >> type >> value) && !(fields >> extra);
-        Value parsed{false, 0};
-        if (ok && type == "bool" && (value == "true" || value == "false")) {
-            parsed = Value{true, value == "true" ? 1 : 0};
-        } else if (ok && type == "int" && parse_int(value, &parsed.number)) {
-            parsed.is_bool = false;
-        } else {
-            ok = false;
-        }
-        if (!ok) {
-            log_tag(kEngineLogTag, "settings: %s:%d: line ignored: %s", path_.c_str(), number, line.c_str());
-            continue;
-        }
-        values_[key] = parsed;
-    }
+    if (parse_settings(text, path_, true, &values_)) return;
+    log_tag(kEngineLogTag, "settings: %s is not a settings file; starting empty", path_.c_str());
+    // A bad file that cannot be moved aside is never written over.
+    std::string target;
+    int error = 0;
+    if (!link_target(path_, &target, &error) || !move_aside(target))
+        blocked_ = "it is not a settings file and could not be moved aside";
 }
 
 bool SettingsStore::get_bool(const std::string& key, bool default_value) const {
-    auto it = values_.find(key);
-    if (it == values_.end() || !it->second.is_bool) return default_value;
-    return it->second.number != 0;
+    return values_.get_bool(key, default_value);
 }
 
 int SettingsStore::get_int(const std::string& key, int default_value) const {
-    auto it = values_.find(key);
-    if (it == values_.end() || it->second.is_bool) return default_value;
-    return it->second.number;
+    return values_.get_int(key, default_value);
 }
 
 void SettingsStore::set_bool(const std::string& key, bool value) {
-    if (!valid_key(key)) {
+    if (!values_.set_bool(key, value)) {
         log_tag(kEngineLogTag, "settings: key \"%s\" ignored: keys may not be empty or hold spaces", key.c_str());
         return;
     }
-    values_[key] = Value{true, value ? 1 : 0};
     if (on_set) on_set(key, value ? "true" : "false");
 }
 
 void SettingsStore::set_int(const std::string& key, int value) {
-    if (!valid_key(key)) {
+    if (!values_.set_int(key, value)) {
         log_tag(kEngineLogTag, "settings: key \"%s\" ignored: keys may not be empty or hold spaces", key.c_str());
         return;
     }
-    values_[key] = Value{false, static_cast<std::int32_t>(value)};
     if (on_set) on_set(key, std::to_string(value));
 }
 
-bool SettingsStore::has_key(const std::string& key) const { return values_.count(key) != 0; }
+bool SettingsStore::has_key(const std::string& key) const { return values_.has_key(key); }
 
 bool SettingsStore::flush() {
     if (path_.empty()) {
         log_tag(kEngineLogTag, "settings: flush without a file; nothing written");
         return false;
     }
-    if (write_blocked_) return not_saved(path_, "it could not be read when the game started");
-    std::string text = std::string(kHeader) + "\n";
-    for (const auto& entry : values_) {
-        text += entry.first;
-        text += entry.second.is_bool ? (entry.second.number ? " bool true\n" : " bool false\n")
-                                     : " int " + std::to_string(entry.second.number) + "\n";
-    }
+    if (!blocked_.empty()) return not_saved(path_, blocked_);
+    // Through a symbolic link the save goes to the link's target.
+    std::string target;
+    int error = 0;
+    if (!link_target(path_, &target, &error))
+        return not_saved(path_, std::string("cannot follow its link: ") + std::strerror(error));
 
-    const std::string folder = folder_of(path_);
+    const std::string folder = folder_of(target);
     std::error_code ec;
     std::filesystem::create_directories(folder, ec);
     if (ec) return not_saved(path_, "cannot create folder " + folder + ": " + ec.message());
 
-    const std::string temp = path_ + ".tmp";
-    const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (fd < 0) return not_saved(path_, "cannot write " + temp + ": " + std::strerror(errno));
-    int write_error = 0;
-    if (!write_all(fd, text) || ::fsync(fd) != 0) write_error = errno;
-    if (::close(fd) != 0 && write_error == 0) write_error = errno;
-    if (write_error != 0) {
+    const std::string temp = target + ".tmp";
+    std::string why;
+    const int fd = open_locked_temp(temp, &why);
+    if (fd < 0) return not_saved(path_, "cannot write " + temp + ": " + why);
+    const bool written = write_locked(fd, target, temp);
+    ::close(fd);  // and with it the lock
+    if (!written) return false;
+    if (on_flush) on_flush();
+    return true;
+}
+
+// With the temporary file locked: what the file holds now, merged into the
+// store, then the store written beside it and renamed over it.
+bool SettingsStore::write_locked(int fd, const std::string& target, const std::string& temp) {
+    auto give_up = [&](const std::string& why) {
         ::unlink(temp.c_str());
-        return not_saved(path_, "cannot write " + temp + ": " + std::strerror(write_error));
+        return not_saved(path_, why);
+    };
+    SettingsValues file;
+    std::string text, why;
+    switch (read_file(target, &text, &why)) {
+    case ReadResult::missing:
+        break;
+    case ReadResult::unreadable:
+        return give_up("cannot read it now: " + why + "; it is left as it is");
+    case ReadResult::ok:
+        // Lines the load logged are not logged again.
+        if (!parse_settings(text, target, false, &file)) {
+            log_tag(kEngineLogTag, "settings: %s is not a settings file now", target.c_str());
+            if (!move_aside(target)) return give_up("it is not a settings file, and it is left as it is");
+        }
+        break;
     }
-    if (::rename(temp.c_str(), path_.c_str()) != 0) {
+    // Keys only the file holds came from another process: kept.
+    for (const auto& entry : file.entries_) values_.entries_.insert(entry);
+    if (on_merge) on_merge(file, values_);
+
+    text = std::string(kHeader) + "\n";
+    for (const auto& entry : values_.entries_) {
+        text += entry.first;
+        text += entry.second.is_bool ? (entry.second.number ? " bool true\n" : " bool false\n")
+                                     : " int " + std::to_string(entry.second.number) + "\n";
+    }
+    if (!write_all(fd, text) || ::fsync(fd) != 0)
+        return give_up("cannot write " + temp + ": " + std::strerror(errno));
+    if (::rename(temp.c_str(), target.c_str()) != 0) {
         const int rename_error = errno;
-        ::unlink(temp.c_str());
-        return not_saved(path_, std::string("cannot replace it: ") + std::strerror(rename_error));
+        return give_up(std::string("cannot replace it: ") + std::strerror(rename_error));
     }
     // The rename itself is only durable once the folder is synced.
+    const std::string folder = folder_of(target);
     const int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (dir >= 0) {
         if (::fsync(dir) != 0)
             log_tag(kEngineLogTag, "settings: cannot sync folder %s: %s", folder.c_str(), std::strerror(errno));
         ::close(dir);
     }
-    if (on_flush) on_flush();
     return true;
 }
 
@@ -280,10 +470,11 @@ void SettingsStore::drop_unflushed() { load(); }
 
 void SettingsStore::reset() {
     path_.clear();
-    values_.clear();
-    write_blocked_ = false;
+    values_ = SettingsValues();
+    blocked_.clear();
     on_set = nullptr;
     on_flush = nullptr;
+    on_merge = nullptr;
 }
 
 }  // namespace eng

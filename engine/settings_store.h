@@ -10,16 +10,46 @@
 // "PATH.corrupt" (or "PATH.corrupt.N"), never deleted, and read as empty. A
 // line that does not parse is logged and ignored.
 //
-// A file that cannot be read at all (a folder, no permission, an I/O error)
-// may still hold the player's progress: it is logged and left alone, the
-// store runs on the defaults in memory, and until the next open() no flush
-// writes anything over or beside it.
+// The file is only ever a regular file, reached directly or through
+// symbolic links; a save through a link writes the link's target and the
+// link stays. Anything else (a folder, a FIFO, a device, a socket, a file
+// over 1 MiB, no permission, an I/O error) is never read past that cap and
+// may still hold the player's progress: it is logged and left exactly as it
+// is, the store runs on the defaults in memory, and until the next open() no
+// flush writes anything over or beside it. So is a bad file that cannot be
+// moved aside (no free name).
+//
+// Every flush reads the file again first and hands what it holds to
+// on_merge, so a save can keep what another process saved since the load.
+// Two processes flushing at once take turns (a lock on the temporary file).
 #include <cstdint>
 #include <functional>
 #include <map>
 #include <string>
 
 namespace eng {
+
+// Values by key: the store's own, and what a file holds.
+class SettingsValues {
+public:
+    bool has_key(const std::string& key) const { return entries_.count(key) != 0; }
+    // True only for a key that holds an integer.
+    bool has_int(const std::string& key) const;
+    bool get_bool(const std::string& key, bool default_value = false) const;
+    int get_int(const std::string& key, int default_value = 0) const;
+    // False (and nothing set) for a key that is empty or holds whitespace.
+    bool set_bool(const std::string& key, bool value);
+    bool set_int(const std::string& key, int value);
+    bool empty() const { return entries_.empty(); }
+
+private:
+    friend class SettingsStore;
+    struct Value {
+        bool is_bool;
+        std::int32_t number;
+    };
+    std::map<std::string, Value> entries_;
+};
 
 class SettingsStore {
 public:
@@ -37,6 +67,7 @@ public:
     void set_bool(const std::string& key, bool value);
     void set_int(const std::string& key, int value);
     bool has_key(const std::string& key) const;
+    const SettingsValues& values() const { return values_; }
     // Writes the store; false (and a log line) when it could not.
     bool flush();
 
@@ -50,17 +81,19 @@ public:
     // ignored by set_*.
     std::function<void(const std::string& key, const std::string& value)> on_set;
     std::function<void()> on_flush;
-    void reset();  // forgets the path and every value
+    // Called by every flush before it writes, with what the file holds at
+    // that moment (empty when there is none) and the store's values, which
+    // already hold every key only the file has. What it changes in values is
+    // written and kept, without on_set.
+    std::function<void(const SettingsValues& file, SettingsValues& values)> on_merge;
+    void reset();  // forgets the path, every value and the three hooks
 
 private:
-    struct Value {
-        bool is_bool;
-        std::int32_t number;
-    };
     void load();
+    bool write_locked(int fd, const std::string& target, const std::string& temp);
     std::string path_;
-    std::map<std::string, Value> values_;
-    bool write_blocked_ = false;
+    SettingsValues values_;
+    std::string blocked_;  // why no save may write the file this run, or ""
 };
 
 }  // namespace eng

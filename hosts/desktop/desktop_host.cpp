@@ -4,17 +4,17 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
 
 #include "engine/engine.h"
+#include "hosts/desktop/window_geometry.h"
+#include "hosts/headless/asset_folder.h"
 
 namespace desktop {
 namespace {
-
-// The project's own folder: the image manifest and particle definitions.
-const char* project_assets() { return DEFUSE_ASSETS_DIR; }
 
 bool readable_folder(const std::string& path, std::string* why) {
     struct stat st {};
@@ -33,9 +33,11 @@ bool readable_folder(const std::string& path, std::string* why) {
     return true;
 }
 
+eng::Size size_of(const SDL_Rect& r) { return eng::Size(static_cast<float>(r.w), static_cast<float>(r.h)); }
+
 }  // namespace
 
-std::string default_assets_dir() { return project_assets(); }
+std::string default_assets_dir() { return game_assets_dir(); }
 
 DesktopHost::DesktopHost(const DesktopOptions& options) : options_(options) {}
 
@@ -48,6 +50,7 @@ bool DesktopHost::fail(const std::string& message) {
 }
 
 bool DesktopHost::open() {
+    eng::set_log_threshold(options_.verbose ? eng::LogLevel::debug : eng::LogLevel::notice);
     const std::string assets = options_.host.assets.empty() ? default_assets_dir() : options_.host.assets;
     std::string why;
     if (!readable_folder(assets, &why)) return fail("cannot read the asset folder " + assets + ": " + why);
@@ -81,13 +84,15 @@ bool DesktopHost::open() {
             return fail(std::string("cannot read the desktop size: ") + SDL_GetError());
         options_.host.window = eng::Size(static_cast<float>(mode.w), static_cast<float>(mode.h));
     }
-    const int width = static_cast<int>(options_.host.window.width);
-    const int height = static_cast<int>(options_.host.window.height);
+    // A screenshot run's window is never seen: it keeps the game's size.
+    windowed_ = screenshot ? options_.host.window : fit_inside(options_.host.window, size_of(desktop_room(0)));
 
-    // The window stays hidden until the game has named its view.
+    // The window stays hidden until the game has started.
     Uint32 flags = SDL_WINDOW_HIDDEN;
+    if (!screenshot) flags |= SDL_WINDOW_RESIZABLE;
     if (options_.fullscreen && !screenshot) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-    window_ = SDL_CreateWindow("defuse", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height, flags);
+    window_ = SDL_CreateWindow(kTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                               static_cast<int>(windowed_.width), static_cast<int>(windowed_.height), flags);
     if (!window_) return fail(std::string("cannot create the window: ") + SDL_GetError());
     // A screenshot run draws into a surface of its own (write_screenshot).
     if (!screenshot) {
@@ -98,9 +103,7 @@ bool DesktopHost::open() {
         vsync_ = SDL_GetRendererInfo(renderer_, &info) == 0 && (info.flags & SDL_RENDERER_PRESENTVSYNC);
         frame_ = std::make_unique<FrameRenderer>(renderer_);
     }
-    int w = 0, h = 0;
-    SDL_GetWindowSize(window_, &w, &h);
-    input_.set_sizes(eng::Size(static_cast<float>(w), static_cast<float>(h)), options_.host.window);
+    window_resized();
 
     // Engine services, as the phone's host has them before the game starts.
     configure_engine(options_.host);
@@ -113,12 +116,100 @@ bool DesktopHost::open() {
     return true;
 }
 
+SDL_Rect DesktopHost::desktop_room(int display) const {
+    SDL_Rect usable;
+    if (SDL_GetDisplayUsableBounds(display, &usable) != 0) return SDL_Rect{0, 0, 0, 0};
+    // Known only once a shown window has been given its frame, and not on
+    // every system.
+    int top = 0, left = 0, bottom = 0, right = 0;
+    if (!window_ || SDL_GetWindowBordersSize(window_, &top, &left, &bottom, &right) != 0)
+        top = left = bottom = right = 0;
+    return SDL_Rect{usable.x + left, usable.y + top, std::max(1, usable.w - left - right),
+                    std::max(1, usable.h - top - bottom)};
+}
+
+void DesktopHost::make_view() { eng::Director::instance().set_view(eng::GLView::create(kTitle)); }
+
 bool DesktopHost::show_game(eng::Application& app) {
     if (!window_) return fail("the host is not open");
     app_ = &app;
-    if (eng::GLView* view = eng::Director::instance().view()) SDL_SetWindowTitle(window_, view->title().c_str());
-    if (options_.screenshot_path.empty()) SDL_ShowWindow(window_);
+    if (!options_.screenshot_path.empty()) return true;
+    SDL_ShowWindow(window_);
+    if (!fullscreen()) {
+        fit_checks_left_ = kFitChecks;
+        fit_announced_ = true;
+        settle_window_fit();
+    }
     return true;
+}
+
+void DesktopHost::shrink_to_desktop() {
+    int w = 0, h = 0;
+    SDL_GetWindowSize(window_, &w, &h);
+    const eng::Size now(static_cast<float>(w), static_cast<float>(h));
+    const SDL_Rect room = desktop_room(std::max(0, SDL_GetWindowDisplayIndex(window_)));
+    const eng::Size fitted = fit_inside(now, size_of(room));
+    if (fitted != now) {
+        const int fw = static_cast<int>(fitted.width), fh = static_cast<int>(fitted.height);
+        SDL_SetWindowSize(window_, fw, fh);
+        // Centred with its frame, so the title bar stays on the desktop.
+        SDL_SetWindowPosition(window_, room.x + (room.w - fw) / 2, room.y + (room.h - fh) / 2);
+    }
+    window_resized();
+}
+
+void DesktopHost::settle_window_fit() {
+    if (fit_checks_left_ <= 0) return;
+    int top = 0, left = 0, bottom = 0, right = 0;
+    const bool told = SDL_GetWindowBordersSize(window_, &top, &left, &bottom, &right) == 0;
+    // A window manager tells the frame some events after the window shows;
+    // a system that cannot tell it says so at once.
+    if (told && top == 0 && left == 0 && bottom == 0 && right == 0 && --fit_checks_left_ > 0) return;
+    fit_checks_left_ = 0;
+    if (fullscreen()) return;
+    shrink_to_desktop();
+    int w = 0, h = 0;
+    SDL_GetWindowSize(window_, &w, &h);
+    windowed_ = eng::Size(static_cast<float>(w), static_cast<float>(h));
+    if (fit_announced_ && windowed_ != options_.host.window)
+        eng::log_tag(eng::kHostLogTag,
+                     "a %.0fx%.0f window does not fit the desktop: it opens at %dx%d, the game scaled to it",
+                     options_.host.window.width, options_.host.window.height, w, h);
+}
+
+bool DesktopHost::fullscreen() const {
+    return window_ && (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) != 0;
+}
+
+bool DesktopHost::set_fullscreen(bool on) {
+    if (!window_ || !options_.screenshot_path.empty()) return false;
+    if (on == fullscreen()) return true;
+    const bool maximized = (SDL_GetWindowFlags(window_) & SDL_WINDOW_MAXIMIZED) != 0;
+    if (on && !maximized) {
+        int w = 0, h = 0;
+        SDL_GetWindowSize(window_, &w, &h);
+        windowed_ = eng::Size(static_cast<float>(w), static_cast<float>(h));
+    }
+    if (SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
+        eng::log_tag(eng::kHostLogTag, "cannot switch fullscreen %s: %s", on ? "on" : "off", SDL_GetError());
+        return false;
+    }
+    // Some video drivers leave the window at the desktop's size; a window
+    // that opened fullscreen learns its frame only now.
+    if (!on && !maximized) {
+        SDL_SetWindowSize(window_, static_cast<int>(windowed_.width), static_cast<int>(windowed_.height));
+        fit_checks_left_ = kFitChecks;
+        fit_announced_ = false;
+        settle_window_fit();
+    }
+    window_resized();
+    return true;
+}
+
+void DesktopHost::window_resized() {
+    int w = 0, h = 0;
+    SDL_GetWindowSize(window_, &w, &h);
+    input_.set_sizes(eng::Size(static_cast<float>(w), static_cast<float>(h)), options_.host.window);
 }
 
 void DesktopHost::queue(const std::vector<TouchEvent>& touches) {
@@ -144,10 +235,15 @@ bool DesktopHost::handle_event(const SDL_Event& e) {
     switch (e.type) {
     case SDL_QUIT:
         return false;
-    case SDL_KEYDOWN:
-        if (e.key.keysym.sym == SDLK_ESCAPE) return false;
-        if (e.key.keysym.sym == SDLK_m && !e.key.repeat) audio_.set_muted(!audio_.muted());
+    case SDL_KEYDOWN: {
+        const SDL_Keycode key = e.key.keysym.sym;
+        if (key == SDLK_ESCAPE) return false;
+        if (e.key.repeat) return true;
+        if (key == SDLK_m) audio_.set_muted(!audio_.muted());
+        const bool alt_enter = (key == SDLK_RETURN || key == SDLK_KP_ENTER) && (e.key.keysym.mod & KMOD_ALT);
+        if (key == SDLK_F11 || alt_enter) set_fullscreen(!fullscreen());
         return true;
+    }
     case SDL_WINDOWEVENT:
         // A screenshot run's window is hidden; what it is told of focus is noise.
         if (!options_.screenshot_path.empty()) return true;
@@ -160,6 +256,9 @@ bool DesktopHost::handle_event(const SDL_Event& e) {
             break;
         case SDL_WINDOWEVENT_FOCUS_GAINED:
             focused_ = true;
+            break;
+        case SDL_WINDOWEVENT_SIZE_CHANGED:
+            window_resized();
             break;
         case SDL_WINDOWEVENT_MINIMIZED:
         case SDL_WINDOWEVENT_HIDDEN:
@@ -183,6 +282,7 @@ bool DesktopHost::handle_event(const SDL_Event& e) {
 }
 
 bool DesktopHost::pump_events() {
+    settle_window_fit();
     SDL_Event e;
     bool go_on = true;
     while (SDL_PollEvent(&e))
@@ -202,8 +302,7 @@ void DesktopHost::present() {
 }
 
 bool DesktopHost::write_screenshot(const std::string& path) {
-    int w = static_cast<int>(options_.host.window.width), h = static_cast<int>(options_.host.window.height);
-    if (renderer_) SDL_GetRendererOutputSize(renderer_, &w, &h);
+    const int w = static_cast<int>(options_.host.window.width), h = static_cast<int>(options_.host.window.height);
     SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
     if (!surface) {
         error_ = std::string("cannot make the screenshot: ") + SDL_GetError();
@@ -279,6 +378,7 @@ void DesktopHost::close() {
     image_ = false;
     if (sdl_) SDL_Quit();
     sdl_ = false;
+    eng::set_log_threshold(eng::LogLevel::debug);
 }
 
 }  // namespace desktop

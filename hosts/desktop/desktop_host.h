@@ -6,8 +6,18 @@
 // The host drives the game as the phone's host activity would: the window
 // and its renderer exist (hidden) before the game starts, so a window that
 // cannot be made stops the program before anything of the game has run;
-// then the game is started (view attributes, then app_started), names the
-// view, and the window takes its title and shows.
+// then the game is started: view attributes, the host's view titled
+// "defuse" (so the game makes none of its own), app_started; then the window
+// shows.
+//
+// The game keeps the size it was started at (--window, or the desktop's
+// with --fullscreen). The window opens at that size or, when the desktop
+// cannot hold it, at the largest size of its shape that fits; it can be
+// resized, maximised and switched to fullscreen, and the frame is scaled
+// to it with black bars (window_geometry.h).
+//
+// Standard error shows the engine's and the host's notices; the game's
+// debug log only with --verbose.
 #include <SDL.h>
 
 #include <memory>
@@ -39,9 +49,13 @@ public:
     bool open();
     const std::string& error() const { return error_; }
 
-    // After the game has started (view_attributes, then app_started): the
-    // window takes the title of the view the game made and shows (except
-    // for a screenshot run); life-cycle events go to app from now on.
+    // The engine's drawing view, titled as the window, for the game to find
+    // at its start: call it between view_attributes and app_started.
+    void make_view();
+    // After the game has started (view_attributes, make_view, app_started):
+    // the window shows (except for a screenshot run), made smaller first if
+    // the desktop cannot hold it with its frame; life-cycle events go to app
+    // from now on.
     bool show_game(eng::Application& app);
     eng::Application* app() const { return app_; }
 
@@ -57,9 +71,13 @@ public:
     void step();
     // Draws the frame and shows it.
     void present();
-    // Draws the frame into a surface of the window's pixel size and writes
-    // it as PNG; false (and error()) when it cannot.
+    // Draws the frame into a surface of the game's size and writes it as
+    // PNG; false (and error()) when it cannot.
     bool write_screenshot(const std::string& path);
+    // Fullscreen on the window's display, or back to the window it was.
+    // False when the window cannot switch.
+    bool set_fullscreen(bool on);
+    bool fullscreen() const;
 
     // The interactive loop: events, fixed steps, drawing, until quit.
     void run();
@@ -77,12 +95,27 @@ public:
     // At most this many steps make up for a stalled frame; the rest of the
     // stall is dropped, so the game never races to catch up.
     static constexpr int kMaxCatchUpSteps = 4;
+    static constexpr const char* kTitle = "defuse";
 
 private:
     bool fail(const std::string& message);
     void close();
     void update_life_cycle();
     void queue(const std::vector<TouchEvent>& touches);
+    // Where the window may lie on a display: the desktop's usable area,
+    // less the window's frame once it is known; empty when unknown.
+    SDL_Rect desktop_room(int display) const;
+    // Makes the window smaller, keeping its shape, when it does not fit the
+    // desktop with its frame.
+    void shrink_to_desktop();
+    // After the window shows or leaves fullscreen, while its frame is not
+    // yet known: once it is (or after kFitChecks event pumps), the window is
+    // shrunk to fit if it must; as it first shows, one line says so when it
+    // is smaller than the game.
+    void settle_window_fit();
+    static constexpr int kFitChecks = 30;
+    // Touches follow the window's size.
+    void window_resized();
 
     DesktopOptions options_;
     std::string error_;
@@ -95,6 +128,9 @@ private:
     InputMapper input_;
     eng::Application* app_ = nullptr;
     bool vsync_ = false;
+    eng::Size windowed_;  // the window's size out of fullscreen
+    int fit_checks_left_ = 0;
+    bool fit_announced_ = false;
     bool focused_ = true;
     bool minimized_ = false;
     bool background_ = false;

@@ -18,6 +18,7 @@
 #include "engine/sprite.h"
 #include "engine/texture_cache.h"
 #include "hosts/desktop/stand_in.h"
+#include "hosts/desktop/window_geometry.h"
 
 namespace desktop {
 namespace {
@@ -122,12 +123,23 @@ void FrameRenderer::begin_tree() {
         w = static_cast<int>(view.width);
         h = static_cast<int>(view.height);
     }
-    output_w_ = static_cast<float>(w);
-    output_h_ = static_cast<float>(h);
+    // The game keeps its size; its frame is scaled into the part of the
+    // output that keeps its shape, and the viewport keeps every quad there.
+    const SDL_Rect area = game_area(view, w, h);
+    SDL_RenderSetViewport(renderer_, &area);
+    output_w_ = static_cast<float>(area.w);
+    output_h_ = static_cast<float>(area.h);
     painter_.set_output(output_w_, output_h_);
-    scale_x_ = view.width > 0.f ? static_cast<float>(w) / view.width : 1.f;
-    scale_y_ = view.height > 0.f ? static_cast<float>(h) / view.height : 1.f;
+    scale_x_ = view.width > 0.f ? output_w_ / view.width : 1.f;
+    scale_y_ = view.height > 0.f ? output_h_ / view.height : 1.f;
     view_height_ = view.height;
+}
+
+void FrameRenderer::end_tree() {
+    // SDL reads finger events against the viewport in place when they
+    // arrive: between frames it is the whole window, as the input mapper
+    // expects.
+    SDL_RenderSetViewport(renderer_, nullptr);
 }
 
 void FrameRenderer::draw_frame() {
@@ -150,6 +162,7 @@ void FrameRenderer::draw_frame() {
         SDL_SetRenderDrawColor(renderer_, 0, 0, 0, static_cast<Uint8>(std::lround(black * 255.f)));
         SDL_RenderFillRect(renderer_, nullptr);
     }
+    end_tree();
     forget_unused_text();
     in_frame_ = false;
 }
@@ -158,6 +171,7 @@ void FrameRenderer::draw_tree(const eng::Node* root) {
     if (!in_frame_) painter_.reset_stats();
     begin_tree();
     if (root) draw_node(root, 1.f);
+    if (!in_frame_) end_tree();
 }
 
 void FrameRenderer::draw_node(const eng::Node* node, float inherited_opacity) {

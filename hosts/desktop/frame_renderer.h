@@ -3,7 +3,9 @@
 // drawing order with position, anchor, scale, rotation, opacity, colour and
 // visibility, the fade through black, labels, bar and radial progress
 // timers and particles. Works on any SDL renderer, the software one on a
-// plain surface included, which is how screenshots and tests draw.
+// plain surface included, which is how screenshots and tests draw. An
+// output of another size than the game's window shows the frame scaled to
+// the largest area of the game's shape, between black bars.
 //
 // Children with a negative z are drawn before their parent, the rest after.
 // Opacity and colour are each node's own, except that a menu passes its
@@ -66,7 +68,10 @@ private:
         std::uint64_t last_used = 0;
     };
 
+    // Sets the viewport to the game's part of the output, and back to the
+    // whole output.
     void begin_tree();
+    void end_tree();
     void draw_node(const eng::Node* node, float inherited_opacity);
     void draw_self(const eng::Node* node, float opacity);
     void draw_image(const eng::Node* node, eng::Texture* texture, float opacity);

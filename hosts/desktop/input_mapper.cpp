@@ -1,6 +1,9 @@
 #include "hosts/desktop/input_mapper.h"
 
 #include <algorithm>
+#include <cmath>
+
+#include "hosts/desktop/window_geometry.h"
 
 namespace desktop {
 
@@ -9,16 +12,24 @@ using Phase = eng::EventDispatcher::Phase;
 void InputMapper::set_sizes(const eng::Size& window, const eng::Size& view) {
     window_ = window;
     view_ = view;
+    area_ = game_area(view, static_cast<int>(std::lround(window.width)), static_cast<int>(std::lround(window.height)));
 }
 
 eng::Vec2 InputMapper::window_to_view(float x, float y) const {
-    const float sx = window_.width > 0.f ? view_.width / window_.width : 1.f;
-    const float sy = window_.height > 0.f ? view_.height / window_.height : 1.f;
-    return eng::Vec2(std::clamp(x * sx, 0.f, view_.width), std::clamp(y * sy, 0.f, view_.height));
+    const float sx = area_.w > 0 ? view_.width / static_cast<float>(area_.w) : 1.f;
+    const float sy = area_.h > 0 ? view_.height / static_cast<float>(area_.h) : 1.f;
+    return eng::Vec2(std::clamp((x - static_cast<float>(area_.x)) * sx, 0.f, view_.width),
+                     std::clamp((y - static_cast<float>(area_.y)) * sy, 0.f, view_.height));
 }
 
 eng::Vec2 InputMapper::finger_to_view(float x, float y) const {
-    return eng::Vec2(std::clamp(x, 0.f, 1.f) * view_.width, std::clamp(y, 0.f, 1.f) * view_.height);
+    return window_to_view(std::clamp(x, 0.f, 1.f) * window_.width, std::clamp(y, 0.f, 1.f) * window_.height);
+}
+
+eng::Vec2 InputMapper::view_to_window(float x, float y) const {
+    const float sx = view_.width > 0.f ? static_cast<float>(area_.w) / view_.width : 1.f;
+    const float sy = view_.height > 0.f ? static_cast<float>(area_.h) / view_.height : 1.f;
+    return eng::Vec2(static_cast<float>(area_.x) + x * sx, static_cast<float>(area_.y) + y * sy);
 }
 
 int InputMapper::finger_id(SDL_FingerID finger, bool assign) {

@@ -3,6 +3,7 @@
 #include <fstream>
 #include <iostream>
 #include <memory>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -54,13 +55,21 @@ int main(int argc, char** argv) {
         }
     }
 
+    // A run can always be replayed: it says which seed it drew.
+    const bool drawn_seed = !options.host.seed_given;
+    if (drawn_seed) {
+        options.host.seed = std::random_device{}();
+        options.host.seed_given = true;
+    }
+
     EngineTeardown teardown;
     // The game never destroys its application object; the host lets it go
     // after the window has closed.
     std::unique_ptr<GameApp> app;
     desktop::DesktopHost host(options);
     if (!host.open()) return fail(host.error(), 1);
-    app.reset(launch_game());
+    if (drawn_seed) std::fprintf(stderr, "defuse: seed %llu\n", static_cast<unsigned long long>(options.host.seed));
+    app.reset(launch_game([&host] { host.make_view(); }));
     host.show_game(*app);
 
     if (script) {

@@ -11,6 +11,8 @@ bool parse_options(const std::vector<std::string>& args, DesktopOptions* out, st
             o.fullscreen = true;
         } else if (a == "--mute") {
             o.mute = true;
+        } else if (a == "--verbose") {
+            o.verbose = true;
         } else if (a == "--screenshot" || a.rfind("--screenshot=", 0) == 0) {
             if (a == "--screenshot") {
                 if (i + 1 >= args.size()) {
@@ -42,8 +44,13 @@ std::string usage_text() {
     return host_options_usage("defuse") +
            "  --fullscreen        play on the whole desktop\n"
            "  --mute              start without sound (M toggles it)\n"
+           "  --verbose           print the game's debug log too; what a player must know\n"
+           "                      (a missing asset, a save that failed) is always printed\n"
            "  --screenshot FILE   with --script: run it in a hidden window, write the last\n"
-           "                      frame as PNG and exit\n"
+           "                      frame as PNG (at the game's size) and exit\n"
+           "A window larger than the desktop opens shrunk to fit, keeping its shape. The\n"
+           "window can be resized and maximised; F11 or Alt+Enter switches fullscreen. The\n"
+           "game keeps its size and is scaled to the window, with black bars.\n"
            "Without --screenshot a script plays in the window in real time, then the game\n"
            "goes on. Escape or closing the window quits.\n";
 }

@@ -12,6 +12,7 @@ struct DesktopOptions {
     HostOptions host;
     bool fullscreen = false;      // the desktop's size; the window size is then ignored
     bool mute = false;            // start without sound
+    bool verbose = false;         // the game's debug log on standard error too
     std::string screenshot_path;  // with a script: run hidden, write the last frame, exit
 };
 

@@ -82,10 +82,15 @@ bool ParticleCompositor::draw(const Pixels& image, const std::vector<ParticleQua
     // What the window shows there now, blended over in place.
     const SDL_Rect area{0, 0, w, h};
     const SDL_Rect box{bx0, by0, w, h};
+    // Copies land in the viewport, but SDL reads pixels at the target's own
+    // coordinates.
+    SDL_Rect viewport;
+    SDL_RenderGetViewport(renderer_, &viewport);
+    const SDL_Rect read{bx0 + viewport.x, by0 + viewport.y, w, h};
     void* pixels = nullptr;
     int pitch = 0;
     if (SDL_LockTexture(texture_, &area, &pixels, &pitch) != 0) return false;
-    if (SDL_RenderReadPixels(renderer_, &box, SDL_PIXELFORMAT_ARGB8888, pixels, pitch) != 0) {
+    if (SDL_RenderReadPixels(renderer_, &read, SDL_PIXELFORMAT_ARGB8888, pixels, pitch) != 0) {
         SDL_UnlockTexture(texture_);
         return false;
     }

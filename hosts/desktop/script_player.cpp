@@ -39,11 +39,8 @@ public:
     // Through the host's own input path: game drawing point -> window pixel.
     void touch(eng::EventDispatcher::Phase phase, int id, const eng::Vec2& point) override {
         const eng::Size game = eng::Director::instance().window_size();
-        int w = 0, h = 0;
-        SDL_GetWindowSize(host_.window(), &w, &h);
-        const float window_x = point.x * (static_cast<float>(w) / game.width);
-        const float window_y = (game.height - point.y) * (static_cast<float>(h) / game.height);
-        host_.queue_window_touch(phase, id, window_x, window_y);
+        const eng::Vec2 at = host_.input().view_to_window(point.x, game.height - point.y);
+        host_.queue_window_touch(phase, id, at.x, at.y);
     }
 
     eng::Application* app() override { return host_.app(); }

@@ -12,6 +12,7 @@ set(DESKTOP_SOURCES
   hosts/desktop/script_player.cpp
   hosts/desktop/sdl_audio.cpp
   hosts/desktop/stand_in.cpp
+  hosts/desktop/window_geometry.cpp
 )
 add_library(desktop_host STATIC ${DESKTOP_SOURCES})
 target_include_directories(desktop_host PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})

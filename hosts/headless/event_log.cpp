@@ -72,14 +72,16 @@ std::string what_node_shows(const eng::Node* node) {
     return "-";
 }
 
-void dump_node(std::ostream& out, const eng::Node* node, int depth) {
+// mark: "" or "outgoing ", written before the indent.
+void dump_node(std::ostream& out, const eng::Node* node, int depth, const char* mark) {
     const eng::Vec2 at = node->parent() ? node->parent()->convert_to_world_space(node->position()) : node->position();
-    out << event_time() << " dump " << std::string(static_cast<std::size_t>(depth) * 2, ' ') << node->kind() << ' '
+    out << event_time() << " dump " << mark << std::string(static_cast<std::size_t>(depth) * 2, ' ') << node->kind()
+        << ' '
         << what_node_shows(node) << " at " << fixed(at.x, 1) << ',' << fixed(at.y, 1) << " scale "
         << fixed(node->scale_x(), 3) << ',' << fixed(node->scale_y(), 3) << " rotation " << fixed(node->rotation(), 1)
         << " z " << node->local_z() << " opacity " << static_cast<int>(node->opacity()) << ' '
         << (node->visible() ? "visible" : "hidden") << " tag " << node->tag() << '\n';
-    for (const eng::Node* child : node->children()) dump_node(out, child, depth + 1);
+    for (const eng::Node* child : node->children()) dump_node(out, child, depth + 1, mark);
 }
 
 }  // namespace
@@ -124,5 +126,11 @@ void dump_tree(std::ostream& out, const eng::Node* root) {
         out << event_time() << " dump -\n";
         return;
     }
-    dump_node(out, root, 0);
+    dump_node(out, root, 0, "");
+}
+
+void dump_scenes(std::ostream& out) {
+    const eng::Director& director = eng::Director::instance();
+    if (const eng::Scene* outgoing = director.outgoing_scene()) dump_node(out, outgoing, 0, "outgoing ");
+    dump_tree(out, director.running_scene());
 }

@@ -5,7 +5,7 @@
 //   T music pause|resume | T music volume V | T ad banner-show N
 //   T ad banner-hide N | T ad full-screen | T store set KEY VALUE
 //   T store flush | T scene CLASS [fade D]
-// and, on request, the running scene's node tree (T dump ...).
+// and, on request, the node trees of the scenes on screen (T dump ...).
 #include <ostream>
 #include <string>
 
@@ -28,3 +28,6 @@ std::string event_number(double value);
 //          opacity O visible|hidden tag TAG
 // where X,Y is the node's position in drawing coordinates.
 void dump_tree(std::ostream& out, const eng::Node* root);
+// What the player may see now: during a fade the outgoing scene's tree, each
+// line marked "T dump outgoing ...", then the running (incoming) scene's.
+void dump_scenes(std::ostream& out);

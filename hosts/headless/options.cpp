@@ -7,10 +7,7 @@
 #include "engine/director.h"
 #include "engine/settings_store.h"
 #include "engine/texture_cache.h"
-
-#ifndef DEFUSE_ASSETS_DIR
-#error "DEFUSE_ASSETS_DIR must name the project's assets folder"
-#endif
+#include "hosts/headless/asset_folder.h"
 
 bool parse_whole_number(const std::string& text, std::uint64_t max, std::uint64_t* out) {
     if (text.empty() || text.size() > 20) return false;
@@ -126,7 +123,8 @@ std::string host_options_usage(const std::string& program) {
            "  --random V1,V2,...  exact 32-bit values drawn first, in order; seeded draws follow\n"
            "  --window WxH        window size in pixels (default 1024x768)\n"
            "  --store PATH        settings file (default " + eng::SettingsStore::default_path() + ")\n"
-           "  --assets DIR        folder searched for assets before the project's own\n"
+           "  --assets DIR        folder searched for assets before the game's own,\n"
+           "                      " + game_assets_dir() + "\n"
            "  --script FILE       script to run, - for standard input\n"
            "  --help              this text\n";
 }
@@ -137,9 +135,9 @@ void configure_engine(const HostOptions& options) {
     eng::Assets& assets = eng::Assets::instance();
     std::vector<std::string> folders;
     if (!options.assets.empty()) folders.push_back(options.assets);
-    folders.push_back(DEFUSE_ASSETS_DIR);
+    folders.push_back(game_assets_dir());
     assets.set_search_paths(folders);
-    assets.load_manifest(std::string(DEFUSE_ASSETS_DIR) + "/manifest.txt");
+    assets.load_manifest(game_assets_dir() + "/manifest.txt");
 
     eng::SettingsStore::instance().open(options.store.empty() ? eng::SettingsStore::default_path()
                                                               : options.store);

@@ -13,7 +13,7 @@ struct HostOptions {
     std::vector<std::uint32_t> random;  // drawn first, in order
     eng::Size window{1024.f, 768.f};
     std::string store;   // empty: the settings store's default location
-    std::string assets;  // empty: the project's asset folder only
+    std::string assets;  // empty: the game's own asset folder only
     bool script_given = false;
     std::string script;  // "-": standard input
     bool help = false;
@@ -29,7 +29,7 @@ bool parse_host_options(const std::vector<std::string>& args, HostOptions* out, 
 // The options' usage text for a program name.
 std::string host_options_usage(const std::string& program);
 
-// Window size, asset folders (the chosen one first, then the project's) with
-// the project's manifest, settings file, and random source (seed, then the
-// scripted values).
+// Window size, asset folders (the chosen one first, then the game's own,
+// asset_folder.h) with the game's own manifest, settings file, and random
+// source (seed, then the scripted values).
 void configure_engine(const HostOptions& options);

@@ -50,7 +50,7 @@ bool ScriptExecutor::execute(const ScriptCommand& c, int line) {
         case K::foreground:
             if (eng::Application* app = host_.app()) app->app_to_foreground();
             return true;
-        case K::dump: dump_tree(out_, eng::Director::instance().running_scene()); return true;
+        case K::dump: dump_scenes(out_); return true;
         case K::quit: return false;
     }
     return true;

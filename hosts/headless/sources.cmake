@@ -1,6 +1,7 @@
 # What every host shares (options and engine set-up, game start-up, the
 # script language, the event log and node dumps), then the headless runner.
 add_library(host_support STATIC
+  hosts/headless/asset_folder.cpp
   hosts/headless/event_log.cpp
   hosts/headless/game_start.cpp
   hosts/headless/headless_game.cpp

@@ -1,14 +1,18 @@
 // Start-up and life cycle of the application object, as the engine drives it.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <memory>
+#include <ostream>
 #include <string>
 #include <vector>
 
 #include "app/game_app.h"
 #include "common/game_state.h"
+#include "screens/level_screen.h"
 #include "screens/loading_screen.h"
+#include "tests/support/case_names.h"
 #include "tests/support/harness.h"
 
 namespace {
@@ -133,14 +137,99 @@ TEST_F(GameAppTest, LaterRunLoadsSavedProgressAndWritesNothing) {
     EXPECT_TRUE(logged("Current_Level_Int========================================4"));
 }
 
-TEST_F(GameAppTest, StoreWithTheFlagButNoProgressLoadsZeroAndWritesNothing) {
+// Without either key no level would ever be the next to clear: the pair is
+// mended to the first level's, in the file too.
+TEST_F(GameAppTest, StoreWithTheFlagButNoProgressIsMendedToTheFirstLevel) {
     save_store(true, false, 0, 0);
     record_store();
     start();
-    EXPECT_TRUE(store_events_.empty());
+    EXPECT_EQ(store_events_, (std::vector<std::string>{"set Get_Level 0", "set Get_Current_Level 1", "flush"}));
+    EXPECT_TRUE(logged("progress: Get_Level missing and Get_Current_Level missing are not one pair; set to 0 and 1, "
+                       "as neither shows any progress"));
     EXPECT_EQ(Level_Selection, 0);
-    EXPECT_EQ(Current_Level_Int, 0);
+    EXPECT_EQ(Current_Level_Int, 1);
 }
+
+// A saved pair that is not one (a key lost, damaged, out of range, or out of
+// step after a kill between the two saves of a level's completion) is
+// mended at start to the most progress either key shows, logged, and saved:
+// the map opens that far, and the next level's completion saves again.
+struct BrokenPair {
+    const char* name;
+    const char* lines;  // the file after its header
+    const char* found;  // what the log says the keys hold
+    int shown;          // the levels cleared they show, -1 for none
+    bool flag = true;   // the file has its first-run flag
+};
+
+void PrintTo(const BrokenPair& c, std::ostream* os) { *os << c.name; }
+
+class BrokenProgress : public GameAppTest, public ::testing::WithParamInterface<BrokenPair> {};
+
+TEST_P(BrokenProgress, IsMendedToTheMostEitherKeyShows) {
+    const BrokenPair& c = GetParam();
+    std::ofstream(store_path(), std::ios::trunc)
+        << "# defuse settings 1\n" << (c.flag ? "isRunMoreThanOnce bool true\n" : "") << c.lines;
+    eng::SettingsStore& store = eng::SettingsStore::instance();
+    store.open(store_path());
+    record_store();
+    start();
+
+    const int cleared = std::max(c.shown, 0);
+    EXPECT_TRUE(logged(eng::format("progress: %s are not one pair; set to %d and %d, %s", c.found, cleared,
+                                   cleared + 1,
+                                   c.shown < 0 ? "as neither shows any progress" : "the most progress either shows")))
+        << (log_lines().empty() ? "" : log_lines()[0]);
+    std::vector<std::string> expected = {"set Get_Level " + std::to_string(cleared),
+                                         "set Get_Current_Level " + std::to_string(cleared + 1), "flush"};
+    if (!c.flag) expected.insert(expected.begin(), "set isRunMoreThanOnce true");
+    EXPECT_EQ(store_events_, expected);
+    EXPECT_EQ(Level_Selection, cleared);
+    EXPECT_EQ(Current_Level_Int, cleared + 1);
+    EXPECT_TRUE(logged("Get_Level============================================" + std::to_string(cleared)));
+
+    eng::SettingsStore saved;  // what the next start reads
+    saved.open(store_path());
+    EXPECT_EQ(saved.get_int(kKeyLevel, -1), cleared);
+    EXPECT_EQ(saved.get_int(kKeyCurrentLevel, -1), cleared + 1);
+    EXPECT_TRUE(saved.get_bool(kKeyRunMoreThanOnce));
+
+    run_scene(Level_Screen::scene());
+    auto* map = dynamic_cast<Level_Screen*>(screen());
+    ASSERT_NE(map, nullptr);
+    for (int level = 1; level <= 10; ++level) {
+        EXPECT_EQ(map->levelButtons[level - 1]->opacity(), level <= std::min(cleared + 1, 10) ? 255 : 100)
+            << "level " << level;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Pairs, BrokenProgress,
+    ::testing::Values(BrokenPair{"LevelMissing", "Get_Current_Level int 6\n",
+                                 "Get_Level missing and Get_Current_Level 6", 5},
+                      BrokenPair{"CurrentLevelMissing", "Get_Level int 5\n",
+                                 "Get_Level 5 and Get_Current_Level missing", 5},
+                      BrokenPair{"LevelDamaged", "Get_Level int 5x\nGet_Current_Level int 6\n",
+                                 "Get_Level missing and Get_Current_Level 6", 5},
+                      BrokenPair{"LevelNotANumber", "Get_Level bool true\nGet_Current_Level int 3\n",
+                                 "Get_Level not a number and Get_Current_Level 3", 2},
+                      BrokenPair{"CurrentLevelBehind", "Get_Level int 9\nGet_Current_Level int 1\n",
+                                 "Get_Level 9 and Get_Current_Level 1", 9},
+                      BrokenPair{"KilledBetweenTheTwoSaves", "Get_Level int 1\nGet_Current_Level int 1\n",
+                                 "Get_Level 1 and Get_Current_Level 1", 1},
+                      BrokenPair{"LevelBehind", "Get_Level int 2\nGet_Current_Level int 7\n",
+                                 "Get_Level 2 and Get_Current_Level 7", 6},
+                      BrokenPair{"LevelOutOfRange", "Get_Level int 42\nGet_Current_Level int 5\n",
+                                 "Get_Level 42 and Get_Current_Level 5", 4},
+                      BrokenPair{"CurrentLevelOutOfRange", "Get_Level int 3\nGet_Current_Level int -8\n",
+                                 "Get_Level 3 and Get_Current_Level -8", 3},
+                      BrokenPair{"BothOutOfRange", "Get_Level int -1\nGet_Current_Level int 11\n",
+                                 "Get_Level -1 and Get_Current_Level 11", -1},
+                      // The first-run rule keeps what the keys hold; the mend
+                      // goes out in the same flush as the flag.
+                      BrokenPair{"FlagLostAndPairOutOfStep", "Get_Level int 9\nGet_Current_Level int 1\n",
+                                 "Get_Level 9 and Get_Current_Level 1", 9, false}),
+    [](const ::testing::TestParamInfo<BrokenPair>& info) { return std::string(info.param.name); });
 
 // A store that lost its first-run flag (a damaged line, or a false one) is
 // marked as run again, but the progress it still holds is never overwritten
@@ -165,7 +254,14 @@ TEST_P(StoreThatLostTheFlag, KeepsItsProgress) {
 INSTANTIATE_TEST_SUITE_P(
     DamagedOrFalseFlag, StoreThatLostTheFlag,
     ::testing::Values("# defuse settings 1\nisRunMoreThanOnce bool maybe\nGet_Level int 5\nGet_Current_Level int 6\n",
-                      "# defuse settings 1\nisRunMoreThanOnce bool false\nGet_Level int 5\nGet_Current_Level int 6\n"));
+                      "# defuse settings 1\nisRunMoreThanOnce bool false\nGet_Level int 5\nGet_Current_Level int 6\n"),
+    // Named after the flag's value in the file: flag_maybe, flag_false.
+    [](const ::testing::TestParamInfo<const char*>& info) {
+        const std::string text = info.param;
+        const std::string key = "isRunMoreThanOnce bool ";
+        const std::size_t value = text.find(key) + key.size();
+        return "flag_" + case_name(text.substr(value, text.find('\n', value) - value));
+    });
 
 TEST_F(GameAppTest, BackgroundPausesGameAndMusicAndForegroundResumesBoth) {
     start();

@@ -269,4 +269,65 @@ TEST_F(StoreKill, AReadOnlyFolderKeepsItsFileThroughEveryKill) {
         << failure;
 }
 
+// Two processes saving one file at the same moments, each counting up its
+// own key and keeping, for both keys, the higher of what the file and it
+// hold. Their saves take turns: after every kill the file holds each
+// process's last finished save (or the one it was in the middle of), and
+// neither ever writes the other's count back down.
+int count_forever(const std::string& path, const std::string& own, int report) {
+    eng::SettingsStore& store = eng::SettingsStore::instance();
+    store.on_merge = [](const eng::SettingsValues& file, eng::SettingsValues& values) {
+        for (const char* key : {"a", "b"})
+            values.set_int(key, std::max(file.get_int(key, -1), values.get_int(key, -1)));
+    };
+    store.open(path);
+    for (int n = store.get_int(own, -1) + 1;; ++n) {
+        store.set_int(own, n);
+        if (store.flush()) write_report(report, "saved " + std::to_string(n) + "\n");
+    }
+}
+
+TEST_F(StoreKill, TwoProcessesSavingOneFileNeverLowerEachOther) {
+    const std::string path = dir_ + "/settings.txt";
+    const char* const keys[] = {"a", "b"};
+    int seen[2] = {-1, -1};
+    for (int round = 0; round < 60 && !HasFailure(); ++round) {
+        SCOPED_TRACE("kill " + std::to_string(round + 1) + ", " + replay());
+        pid_t pids[2];
+        int fds[2];
+        for (int i = 0; i < 2; ++i) {
+            const std::string own = keys[i];
+            pids[i] = start_child([&path, own](int report) { return count_forever(path, own, report); }, &fds[i]);
+            ASSERT_GT(pids[i], 0);
+        }
+        std::uniform_int_distribution<int> wait_us(500, 8000);
+        std::this_thread::sleep_for(std::chrono::microseconds(wait_us(random_)));
+        for (int i = 0; i < 2; ++i) ::kill(pids[i], SIGKILL);
+        int last[2];
+        for (int i = 0; i < 2; ++i) {
+            int raw = 0;
+            while (::waitpid(pids[i], &raw, 0) < 0 && errno == EINTR) {
+            }
+            const ChildReport report = parse_report(read_to_end(fds[i]));
+            ::close(fds[i]);
+            EXPECT_EQ(report.logged, "");
+            last[i] = report.last_saved != -2 ? report.last_saved : seen[i];
+        }
+        std::string logged;
+        eng::set_log_sink([&logged](const std::string&, const std::string& line) { logged += line + "\n"; });
+        eng::SettingsStore file;
+        file.open(path);
+        eng::set_log_sink(nullptr);
+        ASSERT_EQ(logged, "");
+        for (int i = 0; i < 2; ++i) {
+            const int held = file.get_int(keys[i], -1);
+            EXPECT_TRUE(held == last[i] || held == last[i] + 1)
+                << "the file holds " << keys[i] << " " << held << "; its last finished save was " << last[i];
+            EXPECT_GE(held, seen[i]) << keys[i] << " went down";
+            seen[i] = held;
+        }
+    }
+    std::printf("[ figures  ] 60 rounds (%s), the counts at %d and %d\n", replay().c_str(), seen[0], seen[1]);
+}
+
 }  // namespace

@@ -15,11 +15,11 @@ add_executable(engine_tests
 )
 target_link_libraries(engine_tests PRIVATE engine test_system GTest::gtest_main)
 target_compile_definitions(engine_tests PRIVATE DEFUSE_ASSETS_DIR="${DEFUSE_ASSETS_DIR}")
-gtest_discover_tests(engine_tests DISCOVERY_TIMEOUT 60)
+gtest_discover_tests(engine_tests NO_PRETTY_VALUES DISCOVERY_TIMEOUT 60)
 
 # The settings file against a process killed at random moments: a few
 # hundred kills, some seconds. Labelled, so `ctest -LE robustness` leaves the
 # long tests out of a quick run.
 add_executable(store_kill_tests ${CMAKE_CURRENT_SOURCE_DIR}/engine/store_kill_test.cpp)
 target_link_libraries(store_kill_tests PRIVATE engine test_system GTest::gtest_main)
-gtest_discover_tests(store_kill_tests DISCOVERY_TIMEOUT 60 PROPERTIES LABELS robustness TIMEOUT 120)
+gtest_discover_tests(store_kill_tests NO_PRETTY_VALUES DISCOVERY_TIMEOUT 60 PROPERTIES LABELS robustness TIMEOUT 120)

@@ -21,7 +21,7 @@ if(TARGET desktop_host)
   # The end-to-end test runs the program itself.
   add_dependencies(desktop_tests defuse)
   target_compile_definitions(desktop_tests PRIVATE DEFUSE_DESKTOP_BINARY="$<TARGET_FILE:defuse>")
-  gtest_discover_tests(desktop_tests
+  gtest_discover_tests(desktop_tests NO_PRETTY_VALUES
     PROPERTIES ENVIRONMENT "SDL_AUDIODRIVER=dummy"
     DISCOVERY_TIMEOUT 30)
 endif()

@@ -1,12 +1,14 @@
 // The headless runner run in-process: options, scripts, output lines.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "engine/engine.h"
+#include "hosts/headless/asset_folder.h"
 #include "hosts/headless/options.h"
 #include "hosts/headless/runner.h"
 #include "tests/support/temp_folder.h"
@@ -85,6 +87,51 @@ TEST_F(RunnerTest, DragMovesEvenlyAndDumpShowsTheScreen) {
                          "opacity 255 visible tag -1"));
 }
 
+// Level 1's last find starts a 3-second fade into the defusal stage. What the
+// player sees in its first half is the search stage with the bomb raised:
+// the dump prints that tree first, each line marked, then the defusal stage
+// as a dump prints the running scene; once the fade is over, only the latter.
+TEST_F(RunnerTest, ADumpDuringAFadeShowsTheOutgoingSceneFirstMarked) {
+    const int status = run("wait 12\ntap 512 275\nwait 1\ntap 736 293\nwait 3\n"  // the map, its intro skipped
+                           "tap 756 284\nwait 1\n"                               // level 1
+                           "tap 85 164\nwait 1\ndump\n"                          // its bomb, found
+                           "wait 2.5\ndump\n",
+                           {"--random", "1"});
+    ASSERT_EQ(status, 0) << err_.str();
+    ASSERT_EQ(events("scene View_1_1 fade 3.0").size(), 1u) << out_.str();
+    const std::vector<std::string> dumped = events("dump ");
+    ASSERT_FALSE(dumped.empty());
+    const std::string first = dumped.front().substr(0, dumped.front().find(' '));
+    std::vector<std::string> outgoing, incoming, after;
+    for (const std::string& line : dumped) {
+        const std::string text = line.substr(line.find(' ') + 1);
+        if (line.rfind(first + ' ', 0) != 0) {
+            after.push_back(text);
+        } else if (text.rfind("dump outgoing ", 0) == 0) {
+            EXPECT_TRUE(incoming.empty()) << "the outgoing tree comes first: " << line;
+            outgoing.push_back("dump " + text.substr(14));
+        } else {
+            incoming.push_back(text);
+        }
+    }
+    const std::string tail = " at 0.0,0.0 scale 1.000,1.000 rotation 0.0 z 0 opacity 255 visible tag -1";
+    ASSERT_GE(outgoing.size(), 2u);
+    EXPECT_EQ(outgoing[0], "dump scene -" + tail);
+    EXPECT_EQ(outgoing[1], "dump   layer \"View_1\"" + tail);
+    EXPECT_NE(std::find(outgoing.begin(), outgoing.end(),
+                        "dump     sprite \"View1_Obj_bomb.png\" at 85.0,210.0 scale 1.500,1.500 rotation 0.0 z 100 "
+                        "opacity 255 visible tag -1"),
+              outgoing.end())
+        << "the found bomb, risen and grown";
+    ASSERT_GE(incoming.size(), 2u);
+    EXPECT_EQ(incoming[0], "dump scene -" + tail);
+    EXPECT_EQ(incoming[1], "dump   layer \"View_1_1\"" + tail);
+    // After the fade: the defusal stage alone, unmarked, the same nodes.
+    ASSERT_EQ(after.size(), incoming.size());
+    EXPECT_EQ(after[1], incoming[1]);
+    for (const std::string& line : after) EXPECT_EQ(line.find("outgoing"), std::string::npos) << line;
+}
+
 TEST_F(RunnerTest, BackgroundStopsGameTimeUntilForeground) {
     const int status = run("wait 1\nbackground\nwait 3\ntap 1 1\nforeground\nwait 0.5\n");
     ASSERT_EQ(status, 0) << err_.str();
@@ -159,7 +206,7 @@ TEST(ConfigureEngine, AppliesWindowAssetsStoreAndRandomValues) {
                                    &options, &error));
     configure_engine(options);
     EXPECT_EQ(eng::Director::instance().window_size(), eng::Size(1280.f, 720.f));
-    EXPECT_EQ(eng::Assets::instance().search_paths(), (std::vector<std::string>{"/tmp", DEFUSE_ASSETS_DIR}));
+    EXPECT_EQ(eng::Assets::instance().search_paths(), (std::vector<std::string>{"/tmp", game_assets_dir()}));
     EXPECT_EQ(eng::SettingsStore::instance().path(), "/tmp/x/settings.txt");
     eng::RandomSource& random = eng::RandomSource::instance();
     EXPECT_EQ(random.next(), 5u);

@@ -1,10 +1,13 @@
-// The built defuse-headless on a settings file it cannot read, or in a
-// folder it cannot write in. Root reads and writes whatever it likes, so
+// The built defuse-headless on a settings file it cannot read, in a folder
+// it cannot write in, or on a path that is not a plain file. Root reads and writes whatever it likes, so
 // those cases run the program as an ordinary user (see child_process.h).
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -125,5 +128,139 @@ TEST(StoreAccess, AStoreThatCannotBeReadOrWrittenIsLeftAsItWas) {
         }
     }
 }
+
+// --- what stands at the settings path -----------------------------------------
+
+std::string text_of(const fs::path& path) {
+    std::ifstream in(path);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// What a path is, to tell it was left exactly as it was: its kind, inode,
+// device number and size, and a link's text.
+std::string state_of(const std::string& path) {
+    struct stat st;
+    if (::lstat(path.c_str(), &st) != 0) return "nothing";
+    std::string state = "mode " + std::to_string(st.st_mode) + " inode " + std::to_string(st.st_ino) + " device " +
+                        std::to_string(st.st_rdev) + " size " + std::to_string(st.st_size);
+    char link[4096];
+    const ssize_t n = ::readlink(path.c_str(), link, sizeof link);
+    if (n > 0) state += " link to " + std::string(link, static_cast<std::size_t>(n));
+    return state;
+}
+
+std::vector<std::string> entries(const fs::path& folder) {
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(folder)) names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+struct StorePath {
+    const char* name;
+    // Puts the thing at path (its folder holds nothing else yet); "" when it
+    // did, else why it cannot here.
+    std::string (*make)(const std::string& path);
+    const char* logged;  // "" for none; % is the path
+    int unlocked;        // level buttons the map shows unlocked
+};
+
+void PrintTo(const StorePath& c, std::ostream* os) { *os << c.name; }
+
+const char* const kProgress = "# defuse settings 1\nGet_Current_Level int 6\nGet_Level int 5\n";
+
+std::string failed(const char* what) { return std::string(what) + ": " + std::strerror(errno); }
+
+const StorePath kStorePaths[] = {
+    {"Fifo", [](const std::string& path) { return ::mkfifo(path.c_str(), 0644) == 0 ? "" : failed("mkfifo"); },
+     "cannot read %: a FIFO, not a regular file; playing on the defaults, and nothing is saved there this run", 1},
+    // An empty device: "--store /dev/null" as root must leave the system's alone.
+    {"NullDevice",
+     [](const std::string& path) {
+         if (::mknod(path.c_str(), S_IFCHR | 0666, makedev(1, 3)) == 0) return std::string();
+         return failed("mknod (a device node needs root, or CAP_MKNOD)");
+     },
+     "cannot read %: a character device, not a regular file; playing on the defaults", 1},
+    {"LinkToDevZero",
+     [](const std::string& path) { return ::symlink("/dev/zero", path.c_str()) == 0 ? "" : failed("symlink"); },
+     "cannot read %: a character device, not a regular file; playing on the defaults", 1},
+    {"FileOverOneMiB",
+     [](const std::string& path) {
+         std::ofstream(path) << kProgress << std::string(1u << 20, '\n');
+         return std::string();
+     },
+     "cannot read %: larger than 1 MiB, too large for a settings file; playing on the defaults", 1},
+    // Progress without the first-run flag: the start saves, through the link.
+    {"LinkToAFileWithProgress",
+     [](const std::string& path) {
+         const std::string real = path.substr(0, path.rfind('/')) + "/real";
+         fs::create_directories(real);
+         std::ofstream(real + "/saved.txt") << kProgress;
+         return ::symlink("real/saved.txt", path.c_str()) == 0 ? "" : failed("symlink");
+     },
+     "", 6},
+};
+
+class StorePathKind : public ::testing::TestWithParam<StorePath> {};
+
+// The game on a settings path that is not a plain file: it starts at once
+// (a FIFO never waited on, a device never read without end), says what it
+// found, plays on, and leaves the path exactly as it was; a link to a file
+// is followed, and a save writes that file.
+TEST_P(StorePathKind, TheGamePlaysOnAndThePathStaysAsItWas) {
+    const StorePath& c = GetParam();
+    TempFolder temp("store-path");
+    ASSERT_FALSE(temp.path().empty());
+    const std::string store = temp.path() + "/game/settings.txt";
+    fs::create_directories(temp.path() + "/game");
+    const std::string why = c.make(store);
+    if (!why.empty()) GTEST_SKIP() << "cannot make the case here: " << why;
+    const std::string before = state_of(store);
+    const std::vector<std::string> names = entries(temp.path() + "/game");
+    const std::string script = temp.path() + "/script.txt";
+    std::ofstream(script) << kToTheMap;
+
+    const ChildResult child = run_in_child(
+        [&](int report) {
+            ::dup2(report, 1);
+            ::dup2(report, 2);
+            ::execl(DEFUSE_HEADLESS_BINARY, DEFUSE_HEADLESS_BINARY, "--seed", "3", "--store", store.c_str(), "--script",
+                    script.c_str(), static_cast<char*>(nullptr));
+            return 127;
+        },
+        ChildLimits{60.0, 1024});
+    ASSERT_EQ(child.stopped, "") << "the game hung or read without end";
+    ASSERT_TRUE(child.exited && child.status == 0) << child.output;
+
+    std::string logged = c.logged;
+    for (std::size_t at; (at = logged.find('%')) != std::string::npos;) logged.replace(at, 1, store);
+    if (!logged.empty()) {
+        EXPECT_NE(child.output.find(" log settings: " + logged), std::string::npos) << child.output;
+    } else {
+        EXPECT_EQ(child.output.find("settings: "), std::string::npos) << child.output;
+    }
+    EXPECT_EQ(child.output.find("aside"), std::string::npos) << child.output;
+    for (int level = 1; level <= 10; ++level) {
+        const std::string button = "sprite \"Level_" + std::to_string(level) + ".png\"";
+        const std::size_t at = child.output.find(button);
+        ASSERT_NE(at, std::string::npos) << child.output;
+        const std::string line = child.output.substr(at, child.output.find('\n', at) - at);
+        EXPECT_NE(line.find(level <= c.unlocked ? "opacity 255" : "opacity 100"), std::string::npos) << line;
+    }
+
+    EXPECT_EQ(state_of(store), before);
+    EXPECT_EQ(entries(temp.path() + "/game"), names) << "something was moved, written or left beside it";
+    if (fs::is_directory(temp.path() + "/game/real")) {
+        EXPECT_EQ(entries(temp.path() + "/game/real"), std::vector<std::string>{"saved.txt"});
+        EXPECT_EQ(text_of(temp.path() + "/game/real/saved.txt"),
+                  std::string(kProgress) + "isRunMoreThanOnce bool true\n");
+        EXPECT_NE(child.output.find(" store flush\n"), std::string::npos) << child.output;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, StorePathKind, ::testing::ValuesIn(kStorePaths),
+                         [](const ::testing::TestParamInfo<StorePath>& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -1,4 +1,5 @@
 add_executable(hosts_tests
+  ${CMAKE_CURRENT_SOURCE_DIR}/hosts/asset_folder_test.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/hosts/headless_binary_test.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/hosts/options_test.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/hosts/runner_test.cpp
@@ -11,4 +12,4 @@ add_executable(hosts_tests
 target_link_libraries(hosts_tests PRIVATE host_support test_support test_system GTest::gtest_main)
 target_compile_definitions(hosts_tests PRIVATE DEFUSE_HEADLESS_BINARY="$<TARGET_FILE:defuse-headless>")
 add_dependencies(hosts_tests defuse-headless)
-gtest_discover_tests(hosts_tests DISCOVERY_TIMEOUT 60)
+gtest_discover_tests(hosts_tests NO_PRETTY_VALUES DISCOVERY_TIMEOUT 60)

@@ -3,7 +3,8 @@
 // then every level from its button on the map, its search (every bomb found
 // through its cover) and its defusal (the cutter dragged across the hinted
 // wire, bomb after bomb), the level-complete panel and the way back to the
-// map. A second run on the saved file opens the last level.
+// map. A second run on the saved file opens the last level. Two games on one
+// file keep each other's progress.
 //
 // The script is written from the levels' descriptions (where each bomb can
 // hide and which object covers it) and the defusal close-ups (where the
@@ -14,11 +15,14 @@
 #include <sys/wait.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "engine/engine.h"
@@ -253,6 +257,77 @@ TEST_F(WholeGameTest, EveryLevelPlaysFromTheMapToTheLevelCompletePanelAndBack) {
     }
     ASSERT_FALSE(scenes.empty());
     EXPECT_EQ(scenes.back(), "scene View10");
+}
+
+// Two games on one settings file. B clears level 1; A, started after that,
+// clears levels 2 and 3 and quits; then B, which still holds the progress it
+// had, clears level 2. B's saves keep A's progress, and B reads it back: its
+// map opens as far as the file does.
+TEST_F(WholeGameTest, TwoGamesOnOneFileNeverLowerEachOthersProgress) {
+    const std::vector<LevelRoute> b_levels = {route_of(1), route_of(2)};
+    const std::vector<LevelRoute> a_levels = {route_of(2), route_of(3)};
+    const std::string b_out = dir_ + "/b.out";
+    const std::string command = std::string("'") + DEFUSE_HEADLESS_BINARY + "' --seed 5 --store '" + store() +
+                                "' --random " + random_values(b_levels) + " --script - >'" + b_out + "' 2>'" + dir_ +
+                                "/b.err'";
+    FILE* b = ::popen(command.c_str(), "w");
+    ASSERT_NE(b, nullptr) << command;
+    auto tell_b = [b](const std::string& lines) {
+        std::fputs(lines.c_str(), b);
+        std::fflush(b);
+    };
+    auto file_holds = [this](int level, int current) {
+        std::ifstream in(store());
+        std::stringstream text;
+        text << in.rdbuf();
+        return text.str() == eng::format("# defuse settings 1\nGet_Current_Level int %d\nGet_Level int %d\n"
+                                         "isRunMoreThanOnce bool true\n",
+                                         current, level);
+    };
+
+    tell_b(std::string(kToTheMap) + level_script(b_levels[0]));
+    bool saved = false;
+    for (int waited = 0; waited < 6000 && !saved; ++waited) {
+        saved = file_holds(1, 2);
+        if (!saved) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    if (!saved) tell_b("quit\n");
+    ASSERT_TRUE(saved) << "game B did not save level 1 within a minute";
+
+    play("a", std::string(kToTheMap) + level_script(a_levels[0]) + level_script(a_levels[1]) + "quit\n",
+         random_values(a_levels));
+    ASSERT_TRUE(file_holds(3, 4)) << "game A did not save levels 2 and 3";
+
+    tell_b(level_script(b_levels[1]) + "dump\nquit\n");
+    const int status = ::pclose(b);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << command;
+    EXPECT_TRUE(file_holds(3, 4)) << "game B lowered the progress game A saved";
+
+    std::vector<std::string> events;
+    std::ifstream in(b_out);
+    for (std::string line; std::getline(in, line);) events.push_back(line.substr(line.find(' ') + 1));
+    const std::vector<std::string> level_two = level_events(events, level_facts(2).stage);
+    for (const char* expected : {"store set Get_Level 2", "store set Get_Current_Level 3",
+                                 "log progress: the settings file holds more progress (Get_Level 3) than this game "
+                                 "(2); it is kept",
+                                 "log 3", "log Current_Level_Int==================4"}) {
+        EXPECT_NE(std::find(level_two.begin(), level_two.end(), expected), level_two.end()) << expected;
+    }
+    // The map B shows last.
+    std::size_t last_dump = 0;
+    for (std::size_t i = 0; i < events.size(); ++i) {
+        if (starts_with(events[i], "dump scene")) last_dump = i;
+    }
+    for (int level = 1; level <= 10; ++level) {
+        const std::string button = "sprite \"Level_" + std::to_string(level) + ".png\"";
+        bool found = false;
+        for (std::size_t i = last_dump; i < events.size() && !found; ++i) {
+            if (events[i].find(button) == std::string::npos) continue;
+            found = true;
+            EXPECT_NE(events[i].find(level <= 4 ? "opacity 255" : "opacity 100"), std::string::npos) << events[i];
+        }
+        EXPECT_TRUE(found) << button;
+    }
 }
 
 }  // namespace

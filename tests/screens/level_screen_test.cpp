@@ -8,6 +8,7 @@
 
 #include "common/game_state.h"
 #include "screens/level_screen.h"
+#include "tests/support/case_names.h"
 #include "tests/support/harness.h"
 
 namespace {
@@ -72,7 +73,10 @@ TEST_P(UnlockRuleTest, BrightLevelsOpenTheirStageAndDimOnesDoNothing) {
 }
 
 INSTANTIATE_TEST_SUITE_P(LevelSelection, UnlockRuleTest,
-                         ::testing::Values(INT_MIN, -1, 0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, INT_MAX));
+                         ::testing::Values(INT_MIN, -1, 0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, INT_MAX),
+                         [](const ::testing::TestParamInfo<int>& info) {
+                             return "selection_" + case_name(std::to_string(info.param));
+                         });
 
 // --- the map itself ---------------------------------------------------------------
 

@@ -1,11 +1,16 @@
 #include "tests/support/child_process.h"
 
 #include <grp.h>
+#include <poll.h>
 #include <pwd.h>
+#include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
+#include <fstream>
+#include <limits>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -18,6 +23,14 @@ bool drop_root() {
     if (::geteuid() != 0) return true;
     return ::setgroups(0, nullptr) == 0 && ::setgid(ordinary_gid()) == 0 && ::setuid(ordinary_uid()) == 0 &&
            ::geteuid() != 0;
+}
+
+// The child's resident memory in MiB, from /proc; 0 when it cannot be read.
+long resident_mb(pid_t pid) {
+    std::ifstream statm("/proc/" + std::to_string(pid) + "/statm");
+    long size = 0, resident = 0;
+    if (!(statm >> size >> resident)) return 0;
+    return resident * (::sysconf(_SC_PAGESIZE) / 1024) / 1024;
 }
 
 }  // namespace
@@ -83,6 +96,10 @@ pid_t start_child(const std::function<int(int)>& body, int* report_fd, bool as_o
 }
 
 ChildResult run_in_child(const std::function<int(int)>& body, bool as_ordinary_user) {
+    return run_in_child(body, ChildLimits{1e12, std::numeric_limits<long>::max()}, as_ordinary_user);
+}
+
+ChildResult run_in_child(const std::function<int(int)>& body, const ChildLimits& limits, bool as_ordinary_user) {
     ChildResult result;
     int fd = -1;
     const pid_t pid = start_child(body, &fd, as_ordinary_user);
@@ -90,11 +107,36 @@ ChildResult run_in_child(const std::function<int(int)>& body, bool as_ordinary_u
         result.output = std::string("fork: ") + std::strerror(errno);
         return result;
     }
-    result.output = read_to_end(fd);
-    ::close(fd);
+    const auto start = std::chrono::steady_clock::now();
+    bool open = true;
     int raw = 0;
-    while (::waitpid(pid, &raw, 0) < 0 && errno == EINTR) {
+    for (;;) {
+        if (open) {
+            pollfd ready{fd, POLLIN, 0};
+            if (::poll(&ready, 1, 2) > 0) {
+                char buffer[4096];
+                const ssize_t n = ::read(fd, buffer, sizeof buffer);
+                if (n > 0) result.output.append(buffer, static_cast<std::size_t>(n));
+                else if (n == 0 || errno != EINTR) open = false;
+            }
+        } else {
+            ::usleep(2000);
+        }
+        const pid_t done = ::waitpid(pid, &raw, WNOHANG);
+        if (done == pid) break;
+        if (done < 0 && errno != EINTR) return result;
+        if (!result.stopped.empty()) continue;  // killed: waits to reap it
+        const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        const long memory = resident_mb(pid);
+        if (seconds > limits.seconds) {
+            result.stopped = "still running after " + std::to_string(static_cast<int>(limits.seconds)) + " s";
+        } else if (memory > limits.max_resident_mb) {
+            result.stopped = "grew to " + std::to_string(memory) + " MiB of memory";
+        }
+        if (!result.stopped.empty()) ::kill(pid, SIGKILL);
     }
+    if (open) result.output += read_to_end(fd);
+    ::close(fd);
     result.exited = WIFEXITED(raw);
     result.status = result.exited ? WEXITSTATUS(raw) : WTERMSIG(raw);
     return result;

@@ -17,11 +17,22 @@ struct ChildResult {
     bool exited = false;   // false: ended by a signal
     int status = -1;       // exit status, or the signal's number
     std::string output;    // what the child wrote to its output pipe
+    std::string stopped;   // why the parent killed it (limits below), or ""
+};
+
+// What a child that may hang or read without end is allowed: past either
+// limit it is killed with SIGKILL.
+struct ChildLimits {
+    double seconds = 60.0;
+    long max_resident_mb = 1024;
 };
 
 // Forks; the child runs body with a file descriptor to write its report to,
 // and exits with body's return value. The parent waits and collects.
 ChildResult run_in_child(const std::function<int(int report_fd)>& body, bool as_ordinary_user = false);
+// The same, with the child held to the limits.
+ChildResult run_in_child(const std::function<int(int report_fd)>& body, const ChildLimits& limits,
+                         bool as_ordinary_user = false);
 
 // Starts body in a child without waiting: its pid, and in *report_fd the read
 // end of its report pipe (the caller closes it). -1 when fork fails.

@@ -35,6 +35,12 @@ std::vector<std::string> stage_dump(const std::string& time, const std::string& 
     };
 }
 
+// The same lines as a dump during a fade prints the outgoing scene's tree.
+std::vector<std::string> outgoing(std::vector<std::string> lines) {
+    for (std::string& line : lines) line.insert(line.find(" dump ") + 6, "outgoing ");
+    return lines;
+}
+
 const std::vector<std::string> kGoodTrace = {
     "0.000 log creating the application",
     "0.000 log ",
@@ -59,25 +65,38 @@ const std::vector<std::string> kGoodTrace = {
     "40.000 store flush",
 };
 
-std::vector<std::string> problems_of(const std::vector<std::string>& lines, StoredProgress start = {}) {
+TraceChecker checked(const std::vector<std::string>& lines, StoredProgress start = {}) {
     TraceChecker checker(start);
     for (const std::string& line : lines) checker.line(line);
     checker.finish();
-    return checker.problems();
+    return checker;
+}
+
+std::vector<std::string> problems_of(const std::vector<std::string>& lines, StoredProgress start = {}) {
+    return checked(lines, start).problems();
 }
 
 TEST(TraceCheck, ATraceThatKeepsEveryRulePasses) {
     std::vector<std::string> lines = kGoodTrace;
     for (const std::string& line : stage_dump("41.000", "59", "05")) lines.push_back(line);
     for (const std::string& line : stage_dump("42.000", "00", "00")) lines.push_back(line);
-    TraceChecker checker(StoredProgress{});
-    for (const std::string& line : lines) checker.line(line);
-    checker.finish();
+    const TraceChecker checker = checked(lines);
     EXPECT_EQ(checker.problems(), std::vector<std::string>{});
     EXPECT_EQ(checker.dumps(), 2);
     EXPECT_EQ(checker.labels_checked(), 6);
     EXPECT_EQ(checker.flushes(), 3);
     EXPECT_EQ(checker.scenes().at("Home_Screen"), 1);
+}
+
+// A dump during a fade: the outgoing tree, then the incoming one, each
+// judged as a dump of its own.
+TEST(TraceCheck, TheOutgoingTreeOfAFadeIsADumpOfItsOwn) {
+    std::vector<std::string> lines = outgoing(stage_dump("41.000", "59", "05"));
+    for (const std::string& line : stage_dump("41.000", "58", "05")) lines.push_back(line);
+    const TraceChecker checker = checked(lines);
+    EXPECT_EQ(checker.problems(), std::vector<std::string>{});
+    EXPECT_EQ(checker.dumps(), 2);
+    EXPECT_EQ(checker.labels_checked(), 6);
 }
 
 TEST(TraceCheck, EachBrokenRuleIsCaughtAndNamed) {
@@ -105,6 +124,8 @@ TEST(TraceCheck, EachBrokenRuleIsCaughtAndNamed) {
         {"six tries", stage_dump("1.000", "30", "06"), "the tries label shows \"06\"", {}},
         {"negative tries", stage_dump("1.000", "30", "-1"), "the tries label shows \"-1\"", {}},
         {"negative clock", stage_dump("1.000", "-1", "03"), "the clock shows \"-1\"", {}},
+        {"six tries on the outgoing stage", outgoing(stage_dump("1.000", "30", "06")), "the tries label shows \"06\"",
+         {}},
         {"level too high", {"1.000 store set Get_Level 10"}, "\"Get_Level\" set out of 0 to 9", {}},
         {"level negative", {"1.000 store set Get_Level -1"}, "\"Get_Level\" set out of 0 to 9", {}},
         {"current level 0", {"1.000 store set Get_Current_Level 0"}, "\"Get_Current_Level\" set out of 1 to 10", {}},

@@ -133,7 +133,10 @@ void TraceChecker::line(const std::string& text) {
     }
     if (t < time_) problem("game time goes back");
     time_ = t;
-    const std::string rest = words.rest();
+    std::string rest = words.rest();
+    // A dump during a fade: the outgoing scene's tree first, each line
+    // marked, judged as a dump of its own.
+    if (rest.rfind("dump outgoing ", 0) == 0) rest.erase(5, 9);
     const bool dump = rest.rfind("dump ", 0) == 0;
     if (!dump || rest.rfind("dump scene ", 0) == 0 || rest == "dump -") end_dump();
     const bool ok = dump ? parse_dump_node(rest.substr(5)) : parse_event(rest);

@@ -197,8 +197,8 @@ TEST_F(DrawingTest, LabelsDrawTheirTextInTheirColour) {
     EXPECT_EQ(at(box.mid_x(), box.mid_y()), kBlack);
 }
 
-TEST_F(DrawingTest, ParticlesShowAroundTheirEmitter) {
-    const char* plist =
+// Green particles that drift a little around their emitter.
+const char* const kGreenParticles =
         "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\"><dict>"
         "<key>maxParticles</key><real>40</real><key>duration</key><real>-1</real>"
         "<key>particleLifespan</key><real>1</real><key>speed</key><real>20</real>"
@@ -209,7 +209,9 @@ TEST_F(DrawingTest, ParticlesShowAroundTheirEmitter) {
         "<key>finishColorRed</key><real>0</real><key>finishColorGreen</key><real>1</real>"
         "<key>finishColorBlue</key><real>0</real><key>finishColorAlpha</key><real>1</real>"
         "</dict></plist>\n";
-    std::ofstream(assets() + "/green.plist") << plist;
+
+TEST_F(DrawingTest, ParticlesShowAroundTheirEmitter) {
+    std::ofstream(assets() + "/green.plist") << kGreenParticles;
     eng::Scene* scene = new_scene();
     eng::ParticleSystem* smoke = eng::ParticleSystem::create("green.plist");
     smoke->set_position(300.f, 300.f);
@@ -380,6 +382,45 @@ TEST_F(DrawingTest, TurnedMirroredAndSkewedImagesKeepTheirSides) {
     draw(scene);
     check(eng::Vec2(400.f, 300.f), Case{"skewed", 1.f, 1.f, 0.f, {-35.4f, 10.6f}, {21.2f, -17.7f}, {21.2f, 10.6f}},
           red, blue, green);
+}
+
+// On an output of another shape the frame is scaled into the largest area
+// of the game's shape, black bars beside it, particles included: what they
+// are blended over is read from the area, not from the bar beside it.
+TEST_F(DrawingTest, AnOutputOfAnotherShapeShowsTheFrameBetweenBlackBars) {
+    const Rgb backdrop{200, 40, 40};
+    ASSERT_TRUE(write_solid_png(assets() + "/backdrop.png", 64, 48, backdrop));
+    std::ofstream(assets() + "/green.plist") << kGreenParticles;
+    make_surface(1000, 500);
+    eng::Director::instance().set_window_size(eng::Size(1024, 768));
+    eng::Scene* scene = new_scene();
+    eng::Sprite* back = add_sprite(scene, "backdrop.png", 0.f, 0.f);
+    back->set_anchor_point(eng::Vec2(0.f, 0.f));
+    back->set_scale(1024.f / 64.f, 768.f / 48.f);
+    // Near the game's left edge, so the bar lies just beside the particles.
+    eng::ParticleSystem* smoke = eng::ParticleSystem::create("green.plist");
+    smoke->set_position(40.f, 384.f);
+    scene->add_child(smoke);
+    for (int i = 0; i < 30; ++i) smoke->update(1.f / 60.f);
+    draw(scene);
+
+    // 1024 x 768 in 1000 x 500: 667 x 500 from x = 166.
+    const float left = 166.f, right = 833.f, scale = 500.f / 768.f;
+    int green = 0;
+    for (float y = 0.5f; y < 500.f; y += 2.f)
+        for (float x = 0.5f; x < 1000.f; x += 1.f) {
+            const Rgb c = at(x, y);
+            if (x < left || x >= right) {
+                ASSERT_EQ(c, kBlack) << "bar at " << x << "," << y;
+                continue;
+            }
+            ASSERT_FALSE(c == kBlack) << "game area at " << x << "," << y;
+            if (c.g > c.r) {
+                ++green;
+                EXPECT_LT(std::hypot(x - (left + 40.f * scale), y - 384.f * scale), 30.f) << x << "," << y;
+            }
+        }
+    EXPECT_GT(green, 10);
 }
 
 }  // namespace

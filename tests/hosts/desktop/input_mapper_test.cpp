@@ -1,4 +1,5 @@
-// Window pixels become one-by-one touches in view coordinates.
+// Window pixels become one-by-one touches in view coordinates, through the
+// game's area of the window.
 #include <gtest/gtest.h>
 
 #include "hosts/desktop/input_mapper.h"
@@ -61,6 +62,60 @@ TEST(InputMapper, ScalesAndClipsWindowPoints) {
     mapper.set_sizes({1280, 720}, {1280, 720});
     EXPECT_EQ(mapper.finger_to_view(0.5f, 0.25f), eng::Vec2(640, 180));
     EXPECT_EQ(mapper.finger_to_view(1.5f, -0.5f), eng::Vec2(1280, 0));
+}
+
+// A window of another shape than the game shows the frame between black
+// bars; a window point maps back through the same area, a point in a bar is
+// held at the game's edge, and a finger goes the same way as the mouse.
+TEST(InputMapper, MapsTouchesBackThroughTheBlackBars) {
+    struct Case {
+        const char* what;
+        eng::Size window;
+        eng::Vec2 in, out;  // window point, view point of the 1024 x 768 game
+    };
+    const Case cases[] = {
+        // 1280 x 720: the frame is 960 x 720 from x = 160.
+        {"wide, middle", {1280, 720}, {640, 360}, {512, 384}},
+        {"wide, frame's left edge", {1280, 720}, {160, 0}, {0, 0}},
+        {"wide, frame's right edge", {1280, 720}, {1120, 720}, {1024, 768}},
+        {"wide, left bar", {1280, 720}, {80, 300}, {0, 320}},
+        {"wide, right bar", {1280, 720}, {1200, 90}, {1024, 96}},
+        // 800 x 1000: the frame is 800 x 600 from y = 200.
+        {"tall, middle", {800, 1000}, {400, 500}, {512, 384}},
+        {"tall, top bar", {800, 1000}, {200, 100}, {256, 0}},
+        {"tall, bottom bar", {800, 1000}, {600, 900}, {768, 768}},
+        {"tall, frame's corner", {800, 1000}, {800, 800}, {1024, 768}},
+        // 2048 x 1536: the game's shape, twice its size.
+        {"same shape", {2048, 1536}, {1024, 1000}, {512, 500}},
+        // Maximised on 1920 x 1080 less a panel: 1277 x 958 from x = 321.
+        {"maximised", {1920, 958}, {960, 479}, {512.4f, 384.f}},
+        {"outside the window", {1280, 720}, {-50, 900}, {0, 768}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        InputMapper m;
+        m.set_sizes(c.window, {1024, 768});
+        const eng::Vec2 mouse = m.window_to_view(c.in.x, c.in.y);
+        EXPECT_NEAR(mouse.x, c.out.x, 0.5f);
+        EXPECT_NEAR(mouse.y, c.out.y, 0.5f);
+        const eng::Vec2 finger = m.finger_to_view(c.in.x / c.window.width, c.in.y / c.window.height);
+        EXPECT_NEAR(finger.x, c.out.x, 0.5f);
+        EXPECT_NEAR(finger.y, c.out.y, 0.5f);
+        // A scripted touch at the view point is sent from where it is drawn.
+        const eng::Vec2 back = m.view_to_window(mouse.x, mouse.y);
+        const eng::Vec2 again = m.window_to_view(back.x, back.y);
+        EXPECT_NEAR(again.x, mouse.x, 0.01f);
+        EXPECT_NEAR(again.y, mouse.y, 0.01f);
+    }
+    // Resized while a finger is down: its next move maps through the new area.
+    InputMapper m;
+    m.set_sizes({1024, 768}, {1024, 768});
+    m.handle(finger(SDL_FINGERDOWN, 7, 0.5f, 0.5f));
+    m.set_sizes({1280, 720}, {1024, 768});
+    const std::vector<TouchEvent> moved = m.handle(finger(SDL_FINGERMOTION, 7, 0.1f, 0.5f));
+    ASSERT_EQ(moved.size(), 1u);
+    EXPECT_EQ(moved[0].view_location.x, 0.f);  // 128 is in the left bar
+    EXPECT_NEAR(moved[0].view_location.y, 384.f, 0.01f);
 }
 
 TEST(InputMapper, LeftButtonMakesOneTouchThatEndsEvenOutsideTheWindow) {

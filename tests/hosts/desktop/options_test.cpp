@@ -11,7 +11,7 @@ using desktop::parse_options;
 TEST(DesktopOptions, ParsesEveryOption) {
     DesktopOptions o;
     std::string error;
-    ASSERT_TRUE(parse_options({"--window", "1280x720", "--fullscreen", "--mute", "--store", "/tmp/s.txt",
+    ASSERT_TRUE(parse_options({"--window", "1280x720", "--fullscreen", "--mute", "--verbose", "--store", "/tmp/s.txt",
                                "--assets", "/tmp/art", "--script", "run.txt", "--screenshot", "/tmp/a.png",
                                "--seed", "42", "--random", "1,4294967295"},
                               &o, &error))
@@ -19,6 +19,7 @@ TEST(DesktopOptions, ParsesEveryOption) {
     EXPECT_EQ(o.host.window, eng::Size(1280, 720));
     EXPECT_TRUE(o.fullscreen);
     EXPECT_TRUE(o.mute);
+    EXPECT_TRUE(o.verbose);
     EXPECT_EQ(o.host.store, "/tmp/s.txt");
     EXPECT_EQ(o.host.assets, "/tmp/art");
     EXPECT_EQ(o.host.script, "run.txt");
@@ -31,7 +32,15 @@ TEST(DesktopOptions, ParsesEveryOption) {
     ASSERT_TRUE(parse_options({"--screenshot=/tmp/b.png", "--script=-"}, &d, &error)) << error;
     EXPECT_EQ(d.host.window, eng::Size(1024, 768));
     EXPECT_EQ(d.screenshot_path, "/tmp/b.png");
-    EXPECT_FALSE(d.fullscreen || d.mute || d.host.seed_given);
+    EXPECT_FALSE(d.fullscreen || d.mute || d.verbose || d.host.seed_given);
+}
+
+// The help names what the window does that the headless runner does not.
+TEST(DesktopOptions, HelpTellsTheWindowsOwnOptionsAndKeys) {
+    const std::string help = desktop::usage_text();
+    for (const char* says : {"--verbose", "--fullscreen", "--mute", "--screenshot", "F11", "Alt+Enter", "Escape",
+                             "shrunk to fit"})
+        EXPECT_NE(help.find(says), std::string::npos) << says;
 }
 
 TEST(DesktopOptions, BadCommandLinesSayWhatIsWrong) {

@@ -12,6 +12,7 @@
 
 #include "common/game_state.h"
 #include "tests/stages/defusal/defusal_fixture.h"
+#include "tests/support/case_names.h"
 
 namespace {
 
@@ -45,7 +46,8 @@ INSTANTIATE_TEST_SUITE_P(Draws, DefusalBuildDraw,
                                            // With the top bit set a signed remainder would be negative.
                                            DrawCase{0x80000000u, 2, "Wire_blue.png"},
                                            DrawCase{0xfffffffeu, 2, "Wire_blue.png"},
-                                           DrawCase{0xffffffffu, 0, "Wire_red.png"}));
+                                           DrawCase{0xffffffffu, 0, "Wire_red.png"}),
+                         PrintedName());
 
 struct Child {
     const char* image;  // or the label's text
@@ -228,7 +230,8 @@ INSTANTIATE_TEST_SUITE_P(Windows, DefusalBuildLayout,
                                            LayoutCase{7, 2048, 1536, 0}, LayoutCase{8, 1024, 768, 0},
                                            LayoutCase{8, 2048, 1536, 1}, LayoutCase{9, 1024, 768, 1},
                                            LayoutCase{9, 2048, 1536, 2}, LayoutCase{10, 1024, 768, 2},
-                                           LayoutCase{10, 2048, 1536, 0}, LayoutCase{10, 1280, 720, 1}));
+                                           LayoutCase{10, 2048, 1536, 0}, LayoutCase{10, 1280, 720, 1}),
+                         PrintedName());
 
 // What the asset manifest's sizes make of each close-up: three wires on the
 // bomb, each reaching its hit box, none hidden under what is drawn later.
@@ -264,7 +267,8 @@ TEST_P(DefusalBuildPicture, ShowsThreeWiresOnTheBombEachReachingItsHitBox) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Levels, DefusalBuildPicture, ::testing::Range(1, kDefusalLevelCount + 1));
+INSTANTIATE_TEST_SUITE_P(Levels, DefusalBuildPicture, ::testing::Range(1, kDefusalLevelCount + 1),
+                         LevelNumberName());
 
 using DefusalBuild = DefusalHarness;
 
@@ -359,7 +363,8 @@ INSTANTIATE_TEST_SUITE_P(Levels, DefusalBuildCounter,
                                            CounterCase{7, &View7_bomb_count, true, false},
                                            CounterCase{8, &view2_bomb_count, false, false},
                                            CounterCase{9, &view2_bomb_count, false, false},
-                                           CounterCase{10, &view2_bomb_count, false, true}));
+                                           CounterCase{10, &view2_bomb_count, false, true}),
+                         PrintedName());
 
 class DefusalBuildFailure : public DefusalHarness, public ::testing::WithParamInterface<int> {};
 
@@ -378,7 +383,8 @@ TEST_P(DefusalBuildFailure, AFailedLayerStepChangesNoGlobalAndLogsNothing) {
     for (const std::string& line : log_lines()) EXPECT_EQ(line.find("++++"), std::string::npos) << line;
 }
 
-INSTANTIATE_TEST_SUITE_P(Levels, DefusalBuildFailure, ::testing::Values(1, 5, 6, 7, 10));
+INSTANTIATE_TEST_SUITE_P(Levels, DefusalBuildFailure, ::testing::Values(1, 5, 6, 7, 10),
+                         LevelNumberName());
 
 // What levels beyond the first two add is data: a frame test with a level
 // table of that kind (own counter with its log line, a build that sets

@@ -10,6 +10,7 @@
 
 #include "common/game_state.h"
 #include "tests/stages/defusal/defusal_fixture.h"
+#include "tests/support/case_names.h"
 
 namespace {
 
@@ -107,7 +108,8 @@ INSTANTIATE_TEST_SUITE_P(Levels, DefusalCountdown,
                                            TimeOutCase{3, false, false, 0}, TimeOutCase{4, true, false, 0},
                                            TimeOutCase{5, true, false, 0}, TimeOutCase{6, true, false, 200},
                                            TimeOutCase{7, true, false, 0}, TimeOutCase{8, true, false, 0},
-                                           TimeOutCase{9, true, false, 0}, TimeOutCase{10, true, false, 0}));
+                                           TimeOutCase{9, true, false, 0}, TimeOutCase{10, true, false, 0}),
+                         PrintedName());
 
 using DefusalTimeOut = DefusalTimeOutFixture;
 class DefusalTimeOutLevels : public DefusalHarness, public ::testing::WithParamInterface<int> {};
@@ -207,7 +209,8 @@ TEST_P(DefusalTimeOutLevels, ACutAtZeroIsNotFollowedByTheExplosion) {
     EXPECT_TRUE(sounds().empty());
 }
 
-INSTANTIATE_TEST_SUITE_P(Levels, DefusalTimeOutLevels, ::testing::Range(1, kDefusalLevelCount + 1));
+INSTANTIATE_TEST_SUITE_P(Levels, DefusalTimeOutLevels, ::testing::Range(1, kDefusalLevelCount + 1),
+                         LevelNumberName());
 
 TEST_F(DefusalTimeOut, LevelTwoAtZeroOpensTheNextBombWhichDoesNotExplodeEither) {
     open_stage(2, 0);

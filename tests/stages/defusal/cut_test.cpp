@@ -10,6 +10,7 @@
 
 #include "common/game_state.h"
 #include "tests/stages/defusal/defusal_fixture.h"
+#include "tests/support/case_names.h"
 
 namespace {
 
@@ -76,7 +77,8 @@ TEST_P(DefusalCutPoint, LiesAHundredWindowUnitsLeftOfTheFinger) {
     EXPECT_EQ(stage()->cutBox->position(), eng::Vec2(800, 400));
 }
 
-INSTANTIATE_TEST_SUITE_P(Windows, DefusalCutPoint, ::testing::Values(OffsetCase{1024, 768}, OffsetCase{2048, 1536}));
+INSTANTIATE_TEST_SUITE_P(Windows, DefusalCutPoint, ::testing::Values(OffsetCase{1024, 768}, OffsetCase{2048, 1536}),
+                         PrintedName());
 
 using DefusalCut = DefusalHarness;
 
@@ -153,7 +155,8 @@ TEST_P(DefusalCutOverlap, CutsTheHintedWireOfTheTwoUnderTheCutPoint) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Hints, DefusalCutOverlap,
-                         ::testing::Values(OverlapCase{0, kRedWire}, OverlapCase{1, kGreenWire}, OverlapCase{2, -1}));
+                         ::testing::Values(OverlapCase{0, kRedWire}, OverlapCase{1, kGreenWire}, OverlapCase{2, -1}),
+                         PrintedName());
 
 TEST_F(DefusalCut, NothingIsCutTwiceAndTheCutterFollowsOn) {
     open_stage(1, 0);
@@ -324,7 +327,8 @@ INSTANTIATE_TEST_SUITE_P(
                       SequenceCase{7, "View7_1", 4, &View7_bomb_count},
                       SequenceCase{8, "View8_1", 3, &view2_bomb_count},
                       SequenceCase{9, "View9_1", 4, &view2_bomb_count},
-                      SequenceCase{10, "View10_1", 3, &view2_bomb_count}));
+                      SequenceCase{10, "View10_1", 3, &view2_bomb_count}),
+    PrintedName());
 
 // A counter that matches none of the level's values (only ever set by hand:
 // the search stages reset the counters) ends the cut with the wire shown
@@ -380,6 +384,7 @@ std::vector<DragCase> every_level_and_wire() {
     return cases;
 }
 
-INSTANTIATE_TEST_SUITE_P(Levels, DefusalDrag, ::testing::ValuesIn(every_level_and_wire()));
+INSTANTIATE_TEST_SUITE_P(Levels, DefusalDrag, ::testing::ValuesIn(every_level_and_wire()),
+                         PrintedName());
 
 }  // namespace

@@ -3,12 +3,19 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <fstream>
+#include <functional>
+#include <memory>
 #include <ostream>
+#include <sstream>
 #include <string>
 #include <vector>
 
+#include "app/game_app.h"
 #include "common/game_state.h"
+#include "screens/level_screen.h"
 #include "tests/stages/defusal/defusal_fixture.h"
+#include "tests/support/case_names.h"
 
 namespace {
 
@@ -47,7 +54,8 @@ TEST_P(DefusalStars, ShowsTheStarsEarnedByTheTicksLeftAfterTheWait) {
 INSTANTIATE_TEST_SUITE_P(Ticks, DefusalStars,
                          ::testing::Values(StarCase{59, 3}, StarCase{41, 3}, StarCase{40, 2}, StarCase{39, 2},
                                            StarCase{21, 2}, StarCase{20, 1}, StarCase{19, 1}, StarCase{1, 1},
-                                           StarCase{0, 1}));
+                                           StarCase{0, 1}),
+                         PrintedName());
 
 using DefusalPanel = DefusalHarness;
 
@@ -137,7 +145,8 @@ TEST_P(DefusalPanelLog, LogsTimeInLevelOneAndTheMinutesElsewhere) {
     EXPECT_TRUE(logged(level == 1 ? "33++++++" : "7++++++"));
 }
 
-INSTANTIATE_TEST_SUITE_P(Levels, DefusalPanelLog, ::testing::Range(1, kDefusalLevelCount + 1));
+INSTANTIATE_TEST_SUITE_P(Levels, DefusalPanelLog, ::testing::Range(1, kDefusalLevelCount + 1),
+                         LevelNumberName());
 
 // --- the progress rule ---------------------------------------------------------
 
@@ -255,6 +264,124 @@ TEST_F(DefusalProgress, TheLastLevelKeepsTheFrontier) {
         EXPECT_EQ(log_lines(), std::vector<std::string>{"9"});
         EXPECT_EQ(store.get_int("Get_Level"), 9);
         EXPECT_FALSE(store.has_key("Get_Current_Level"));
+    }
+}
+
+// --- the progress rule in a started game ----------------------------------------
+
+// The game started as a host starts it, on a settings file, so that its
+// saves keep the most progress the file or the game holds.
+class StartedGameProgress : public DefusalHarness {
+protected:
+    void TearDown() override {
+        app_.reset();
+        DefusalHarness::TearDown();
+    }
+    // Also a restart: what a new process of the game does with the file.
+    void start_game(const std::string& file) {
+        reset_game_state();
+        eng::SettingsStore& store = eng::SettingsStore::instance();
+        store.reset();
+        std::ofstream(store_path(), std::ios::trunc) << file;
+        store.open(store_path());
+        store.on_set = [this](const std::string& key, const std::string& value) {
+            store_events_.push_back("set " + key + " " + value);
+        };
+        store.on_flush = [this] {
+            store_events_.push_back("flush");
+            if (on_flush_) on_flush_();
+        };
+        app_ = std::make_unique<GameApp>();
+        app_->view_attributes();
+        ASSERT_TRUE(app_->app_started());
+        step_frames(1);
+        store_events_.clear();
+        clear_records();
+    }
+    // The level's last bomb defused; the panel up.
+    void clear_level(int level) {
+        open_last_bomb(level, 0);
+        cut_hinted_wire();
+        step_seconds(1.0);
+        ASSERT_TRUE(shows("Level_Completd_back.png"));
+    }
+    static std::string pair(int level, int current) {
+        return "# defuse settings 1\nGet_Current_Level int " + std::to_string(current) + "\nGet_Level int " +
+               std::to_string(level) + "\nisRunMoreThanOnce bool true\n";
+    }
+    std::string file_text() const {
+        std::ifstream in(store_path());
+        std::stringstream text;
+        text << in.rdbuf();
+        return text.str();
+    }
+    std::vector<std::string> progress_logged() const {
+        std::vector<std::string> out;
+        for (const std::string& line : log_lines()) {
+            if (line.rfind("progress: ", 0) == 0) out.push_back(line);
+        }
+        return out;
+    }
+
+    std::unique_ptr<GameApp> app_;
+    std::vector<std::string> store_events_;
+    std::function<void()> on_flush_;
+};
+
+// The level's two saves each write the whole pair: a process killed between
+// them leaves the level cleared and the next one to clear, and the next start
+// plays on from there. The rule itself sets, flushes and logs as ever.
+TEST_F(StartedGameProgress, AKillBetweenTheTwoSavesOfALevelLosesNothing) {
+    start_game(pair(0, 1));
+    std::string killed;  // the file as a kill after the first save leaves it
+    on_flush_ = [this, &killed] {
+        if (killed.empty()) killed = file_text();
+    };
+    clear_level(1);
+    EXPECT_EQ(store_events_,
+              (std::vector<std::string>{"set Get_Level 1", "flush", "set Get_Current_Level 2", "flush"}));
+    EXPECT_EQ(progress_lines(log_lines()), (std::vector<std::string>{"1", "Current_Level_Int==================2"}));
+    EXPECT_TRUE(progress_logged().empty());
+    EXPECT_EQ(killed, pair(1, 2));
+
+    on_flush_ = nullptr;
+    start_game(killed);
+    EXPECT_EQ(Level_Selection, 1);
+    EXPECT_EQ(Current_Level_Int, 2);
+    clear_level(2);
+    EXPECT_EQ(progress_lines(log_lines()), (std::vector<std::string>{"2", "Current_Level_Int==================3"}));
+    EXPECT_EQ(file_text(), pair(2, 3));
+}
+
+// A second game on the same file saved more progress while this one played:
+// this game's save keeps it, says so, and reads it back, so its map opens as
+// far as the file does.
+TEST_F(StartedGameProgress, ASaveKeepsTheMoreProgressAnotherGameSavedMeanwhile) {
+    start_game(pair(2, 3));
+    {
+        eng::SettingsStore other;
+        other.open(store_path());
+        other.set_int("Get_Level", 6);
+        other.set_int("Get_Current_Level", 7);
+        ASSERT_TRUE(other.flush());
+    }
+    clear_level(3);
+    // The rule's own sets and saves, as when the file holds nothing more.
+    EXPECT_EQ(store_events_,
+              (std::vector<std::string>{"set Get_Level 3", "flush", "set Get_Current_Level 4", "flush"}));
+    EXPECT_EQ(progress_logged(),
+              std::vector<std::string>{
+                  "progress: the settings file holds more progress (Get_Level 6) than this game (3); it is kept"});
+    EXPECT_EQ(progress_lines(log_lines()), (std::vector<std::string>{"6", "Current_Level_Int==================7"}));
+    EXPECT_EQ(Level_Selection, 6);
+    EXPECT_EQ(Current_Level_Int, 7);
+    EXPECT_EQ(file_text(), pair(6, 7));
+
+    step_seconds(2.0);
+    auto* map = dynamic_cast<Level_Screen*>(screen());
+    ASSERT_NE(map, nullptr);
+    for (int level = 1; level <= 10; ++level) {
+        EXPECT_EQ(map->levelButtons[level - 1]->opacity(), level <= 7 ? 255 : 100) << "level " << level;
     }
 }
 

@@ -9,6 +9,7 @@
 
 #include "common/game_state.h"
 #include "tests/stages/defusal/defusal_fixture.h"
+#include "tests/support/case_names.h"
 
 namespace {
 
@@ -47,7 +48,8 @@ TEST_P(DefusalPauseLevels, BuildsTheOverlayAtZZeroAndStopsNothing) {
     EXPECT_EQ(stage()->secondsLabel->string(), "58");
 }
 
-INSTANTIATE_TEST_SUITE_P(Levels, DefusalPauseLevels, ::testing::Range(1, kDefusalLevelCount + 1));
+INSTANTIATE_TEST_SUITE_P(Levels, DefusalPauseLevels, ::testing::Range(1, kDefusalLevelCount + 1),
+                         LevelNumberName());
 
 struct PauseSoundCase {
     int level;
@@ -75,7 +77,8 @@ INSTANTIATE_TEST_SUITE_P(
                       PauseSoundCase{4, 1, {"button-3.mp3"}}, PauseSoundCase{5, 1, {"button-3.mp3"}},
                       PauseSoundCase{6, 1, {"button-3.mp3"}}, PauseSoundCase{7, 1, {"button-3.mp3"}},
                       PauseSoundCase{8, 1, {"button-3.mp3"}}, PauseSoundCase{9, 1, {"button-3.mp3"}},
-                      PauseSoundCase{10, 1, {"button-3.mp3"}}, PauseSoundCase{7, 0, {}}));
+                      PauseSoundCase{10, 1, {"button-3.mp3"}}, PauseSoundCase{7, 0, {}}),
+    PrintedName());
 
 TEST_F(DefusalPause, ResumeSendsTheOverlayUpAndSchedulesNothing) {
     set_window(1920, 1080);
@@ -242,7 +245,8 @@ INSTANTIATE_TEST_SUITE_P(Levels, DefusalRestartRules,
                          ::testing::Values(RestartCase{1, 5, 6, 60}, RestartCase{2, 0, 6, 30}, RestartCase{3, 5, 6, 30},
                                            RestartCase{4, 5, 6, 30}, RestartCase{5, 0, 6, 30}, RestartCase{6, 0, 6, 30},
                                            RestartCase{7, 5, 0, 30}, RestartCase{8, 0, 6, 30}, RestartCase{9, 0, 6, 30},
-                                           RestartCase{10, 0, 6, 30}));
+                                           RestartCase{10, 0, 6, 30}),
+                         PrintedName());
 
 TEST_F(DefusalPause, LeavingInTheSecondBeforeThePanelSavesNothing) {
     Current_Level_Int = 1;

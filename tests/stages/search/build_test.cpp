@@ -6,6 +6,7 @@
 
 #include "common/game_state.h"
 #include "tests/stages/search/search_fixture.h"
+#include "tests/support/case_names.h"
 
 namespace {
 
@@ -15,6 +16,8 @@ struct DrawCase {
     std::uint32_t value;
     int place;  // value % placeCount on unsigned values
 };
+
+void PrintTo(const DrawCase& c, std::ostream* os) { *os << eng::format("Draw0x%08X", c.value); }
 
 // Level 1 draws among six places; values with the top bit set must not go
 // negative before the remainder is taken.
@@ -52,10 +55,7 @@ TEST_P(SearchLevel1Draw, PlacesTheBombAtItsDrawnPlaceUnderItsCover) {
     EXPECT_LT(draw_index(bomb), draw_index(find_image("View1_Obj_dustbin_3.png")));
 }
 
-INSTANTIATE_TEST_SUITE_P(Search, SearchLevel1Draw, testing::ValuesIn(kLevel1Draws),
-                         [](const testing::TestParamInfo<DrawCase>& info) {
-                             return eng::format("Draw0x%08X", info.param.value);
-                         });
+INSTANTIATE_TEST_SUITE_P(Search, SearchLevel1Draw, testing::ValuesIn(kLevel1Draws), PrintedName());
 
 // Every level: every combination of hiding places, each reached once by
 // small values and once by values with the top bit set, and a build whose
@@ -66,6 +66,8 @@ struct DrawsCase {
     std::vector<std::uint32_t> draws;
     std::string name;
 };
+
+void PrintTo(const DrawsCase& c, std::ostream* os) { *os << c.name; }
 
 // The largest 32-bit value that draws place p among n.
 std::uint32_t largest_drawing(int p, int n) {
@@ -134,8 +136,7 @@ TEST_P(SearchDraws, DrawsEveryBombThenLogsTheDrawsAndHidesEachUnderItsCover) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Search, SearchDraws, testing::ValuesIn(draw_cases()),
-                         [](const testing::TestParamInfo<DrawsCase>& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(Search, SearchDraws, testing::ValuesIn(draw_cases()), PrintedName());
 
 // The scene as the player sees it before the heads-up display: every sprite
 // in draw order, at its design point, scaled by the design factors, at z 0,
@@ -152,6 +153,8 @@ struct SceneCase {
     int level;
     std::vector<SceneRow> rows;
 };
+
+void PrintTo(const SceneCase& c, std::ostream* os) { *os << level_name(c.level); }
 
 const SceneCase kScenes[] = {
     {1,
@@ -301,33 +304,24 @@ TEST_P(SearchScene, DrawsTheLevelsSpritesInOrderAtTheirPoints) {
     for (const std::string& line : log_lines()) EXPECT_EQ(line.rfind("missing asset", 0), std::string::npos) << line;
 }
 
-INSTANTIATE_TEST_SUITE_P(Search, SearchScene, testing::ValuesIn(kScenes),
-                         [](const testing::TestParamInfo<SceneCase>& info) { return level_name(info.param.level); });
+INSTANTIATE_TEST_SUITE_P(Search, SearchScene, testing::ValuesIn(kScenes), PrintedName());
 
 // At every hiding place the bomb lies wholly inside the box of the sprite
 // drawn over it, so a hidden bomb never peeks out, also where the place lies
 // well off its cover's centre.
 TEST_F(SearchBuild, EveryHiddenBombLiesInsideItsCover) {
-    for (int level : all_levels()) {
-        const LevelFacts& facts = level_facts(level);
-        for (std::size_t b = 0; b < facts.bombs.size(); ++b) {
-            for (std::size_t p = 0; p < facts.bombs[b].places.size(); ++p) {
-                const PlaceFacts& place = facts.bombs[b].places[p];
-                SCOPED_TRACE(testing::Message() << "level " << level << " bomb " << b + 1 << " place " << p);
-                std::vector<std::uint32_t> draws(facts.bombs.size(), 0);
-                draws[b] = static_cast<std::uint32_t>(p);
-                SearchStage* s = start(level, draws);
-                const eng::Rect bomb = s->bombs[b]->bounding_box();
-                eng::Node* cover = find_image(place.cover);
-                ASSERT_NE(cover, nullptr);
-                const eng::Rect box = cover->bounding_box();
-                EXPECT_GE(bomb.min_x(), box.min_x());
-                EXPECT_LE(bomb.max_x(), box.max_x());
-                EXPECT_GE(bomb.min_y(), box.min_y());
-                EXPECT_LE(bomb.max_y(), box.max_y());
-                EXPECT_LT(draw_index(s->bombs[b]), draw_index(cover));
-            }
-        }
+    for (const PlaceCase& c : every_place()) {
+        SCOPED_TRACE(testing::Message() << "level " << c.level << " bomb " << c.bomb + 1 << " place " << c.place);
+        SearchStage* s = start_at(c);
+        const eng::Rect bomb = s->bombs[c.bomb]->bounding_box();
+        eng::Node* cover = find_image(place_facts(c).cover);
+        ASSERT_NE(cover, nullptr);
+        const eng::Rect box = cover->bounding_box();
+        EXPECT_GE(bomb.min_x(), box.min_x());
+        EXPECT_LE(bomb.max_x(), box.max_x());
+        EXPECT_GE(bomb.min_y(), box.min_y());
+        EXPECT_LE(bomb.max_y(), box.max_y());
+        EXPECT_LT(draw_index(s->bombs[c.bomb]), draw_index(cover));
     }
 }
 

@@ -2,37 +2,19 @@
 // and the fade into the defusal stage.
 #include "common/game_state.h"
 #include "tests/stages/search/search_fixture.h"
+#include "tests/support/case_names.h"
 
 namespace {
 
 // Every hiding place of every level, found by tapping the object that hides
 // it at that object's design point.
-struct PlaceCase {
-    int level, bomb, place;
-};
-
-std::vector<PlaceCase> every_place() {
-    std::vector<PlaceCase> out;
-    for (int level : all_levels()) {
-        const LevelFacts& facts = level_facts(level);
-        for (std::size_t b = 0; b < facts.bombs.size(); ++b) {
-            for (std::size_t p = 0; p < facts.bombs[b].places.size(); ++p) {
-                out.push_back({level, static_cast<int>(b), static_cast<int>(p)});
-            }
-        }
-    }
-    return out;
-}
-
 class SearchPlaceFind : public SearchHarness, public testing::WithParamInterface<PlaceCase> {};
 
 TEST_P(SearchPlaceFind, TappingTheCoverRevealsTheBomb) {
     const PlaceCase& c = GetParam();
     const LevelFacts& facts = level_facts(c.level);
-    const PlaceFacts& place = facts.bombs[static_cast<std::size_t>(c.bomb)].places[static_cast<std::size_t>(c.place)];
-    std::vector<std::uint32_t> draws(facts.bombs.size(), 0);
-    draws[static_cast<std::size_t>(c.bomb)] = static_cast<std::uint32_t>(c.place);
-    SearchStage* s = start(c.level, draws);
+    const PlaceFacts& place = place_facts(c);
+    SearchStage* s = start_at(c);
     eng::Sprite* bomb = s->bombs[c.bomb];
     eng::Node* cover = find_image(place.cover);
     clear_records();
@@ -78,11 +60,7 @@ TEST_P(SearchPlaceFind, TappingTheCoverRevealsTheBomb) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Search, SearchPlaceFind, testing::ValuesIn(every_place()),
-                         [](const testing::TestParamInfo<PlaceCase>& info) {
-                             return level_name(info.param.level) + "Bomb" + std::to_string(info.param.bomb + 1) +
-                                    "Place" + std::to_string(info.param.place);
-                         });
+INSTANTIATE_TEST_SUITE_P(Search, SearchPlaceFind, testing::ValuesIn(every_place()), PrintedName());
 
 using SearchFind = SearchHarness;
 
@@ -93,6 +71,8 @@ struct DustbinCase {
     const char* back;
     const char* opened;
 };
+
+void PrintTo(const DustbinCase& c, std::ostream* os) { *os << level_name(c.level); }
 
 class SearchDustbin : public SearchHarness, public testing::WithParamInterface<DustbinCase> {};
 
@@ -126,7 +106,7 @@ TEST_P(SearchDustbin, AFindInTheDustbinKeepsTheBombBetweenBackAndFront) {
 INSTANTIATE_TEST_SUITE_P(Search, SearchDustbin,
                          testing::Values(DustbinCase{1, "View1_Obj_dustbin_1.png", "View1_Obj_dustbin_2.png"},
                                          DustbinCase{3, "View3_Obj_dustbin_1.png", "View3_Obj_dustbin_2.png"}),
-                         [](const testing::TestParamInfo<DustbinCase>& info) { return level_name(info.param.level); });
+                         PrintedName());
 
 struct OverlapCase {
     int level;
@@ -136,6 +116,13 @@ struct OverlapCase {
     const char* second;  // later: neither pulsed nor tested
     bool finds;
 };
+
+// The level, its draws and whether the tap finds: Level4Draws2Miss.
+void PrintTo(const OverlapCase& c, std::ostream* os) {
+    *os << level_name(c.level) << "Draws";
+    for (std::uint32_t d : c.draws) *os << d;
+    *os << (c.finds ? "Find" : "Miss");
+}
 
 class SearchOverlap : public SearchHarness, public testing::WithParamInterface<OverlapCase> {};
 
@@ -180,7 +167,8 @@ INSTANTIATE_TEST_SUITE_P(
         OverlapCase{9, {0, 2, 0, 0}, {830, 60}, "View9_Obj_4.png", "View9_Obj_6.png", false},
         OverlapCase{9, {0, 0, 0, 0}, {830, 60}, "View9_Obj_4.png", "View9_Obj_6.png", true},
         OverlapCase{10, {0, 0, 1}, {65, 290}, "View10_Obj_7.png", "View10_Obj_8.png", false},
-        OverlapCase{10, {0, 0, 0}, {65, 290}, "View10_Obj_7.png", "View10_Obj_8.png", true}));
+        OverlapCase{10, {0, 0, 0}, {65, 290}, "View10_Obj_7.png", "View10_Obj_8.png", true}),
+    PrintedName());
 
 // A sprite that is drawn but never tested takes no tap of its own: outside
 // every tested box a tap on it is a background miss, also over a hidden bomb.
@@ -191,6 +179,12 @@ struct UntestedCase {
     const char* sprite;
     int bomb_under;  // the bomb whose box also holds the point, or -1
 };
+
+// The untested sprite: View4_Obj_3.
+void PrintTo(const UntestedCase& c, std::ostream* os) {
+    const std::string sprite = c.sprite;
+    *os << sprite.substr(0, sprite.rfind('.'));
+}
 
 class SearchUntested : public SearchHarness, public testing::WithParamInterface<UntestedCase> {};
 
@@ -217,15 +211,55 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         // Level 4's third and fifth objects outside their tap areas.
         UntestedCase{4, {2}, {658, 245}, "View4_Obj_3.png", 0}, UntestedCase{4, {4}, {655, 260}, "View4_Obj_5.png", 0},
-        // The fronts of two-part objects outside their backs.
-        UntestedCase{5, {1, 0}, {740, 130}, "View5_Obj_3.png", 0}, UntestedCase{5, {0, 2}, {386, 94}, "View5_Obj_8.png", -1},
-        UntestedCase{6, {0, 0, 0}, {412, 304}, "View6_Obj_6.png", 2},
         // The box under level 7's lid, beside the lid.
         UntestedCase{7, {0, 0, 0, 1}, {250, 305}, "View7_Obj_8.png", -1},
         // The back of level 10's two-part object, outside its front.
         UntestedCase{10, {0, 1, 0}, {565, 292}, "View10_Obj_5.png", -1}),
-    [](const testing::TestParamInfo<UntestedCase>& info) {
-        return level_name(info.param.level) + "_" + std::to_string(info.index);
+    PrintedName());
+
+// Levels 5 and 6: the back of a two-part object frames its front, so a tap
+// anywhere on the front, near its edge too, is the back's tap: it pulses
+// back and front and finds the bomb between them.
+struct FrontCase {
+    int level;
+    std::vector<std::uint32_t> draws;
+    eng::Vec2 point;
+    const char* back;
+    const char* front;
+    int bomb;  // hidden between them by the draws
+};
+
+void PrintTo(const FrontCase& c, std::ostream* out) {
+    *out << level_name(c.level) << " at " << c.point.x << "," << c.point.y;
+}
+
+class SearchFrontInsideBack : public SearchHarness, public testing::WithParamInterface<FrontCase> {};
+
+TEST_P(SearchFrontInsideBack, ATapOnTheFrontIsTheBacksTap) {
+    const FrontCase& c = GetParam();
+    SearchStage* s = start(c.level, c.draws);
+    const eng::Vec2 at = design_to_window(c.point.x, c.point.y);
+    eng::Node* back = find_image(c.back);
+    eng::Node* front = find_image(c.front);
+    ASSERT_TRUE(front->bounding_box().contains_point(at));
+    ASSERT_TRUE(back->bounding_box().contains_point(at));
+    clear_records();
+    press(c.point.x, c.point.y);
+    EXPECT_GT(back->running_action_count(), 0u);
+    EXPECT_GT(front->running_action_count(), 0u);
+    release(c.point.x, c.point.y);
+    EXPECT_EQ(s->tries, 5);
+    EXPECT_EQ(sounds(), (std::vector<std::string>{"button-11.mp3", "button-14.mp3"}));
+    EXPECT_TRUE(s->found[c.bomb]);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Search, SearchFrontInsideBack,
+    testing::Values(FrontCase{5, {1, 0}, {740, 130}, "View5_Obj_2.png", "View5_Obj_3.png", 0},
+                    FrontCase{5, {0, 2}, {386, 94}, "View5_Obj_7.png", "View5_Obj_8.png", 1},
+                    FrontCase{6, {0, 0, 0}, {412, 304}, "View6_Obj_5.png", "View6_Obj_6.png", 2}),
+    [](const testing::TestParamInfo<FrontCase>& info) {
+        return level_name(info.param.level) + "Bomb" + std::to_string(info.param.bomb + 1);
     });
 
 // Levels 5, 6 and 10: one tap pulses the back and the front of a two-part
@@ -235,6 +269,8 @@ struct TwoPartCase {
     const char* back;
     const char* front;
 };
+
+void PrintTo(const TwoPartCase& c, std::ostream* os) { *os << level_name(c.level) << "Bomb" << c.bomb + 1; }
 
 class SearchTwoPart : public SearchHarness, public testing::WithParamInterface<TwoPartCase> {};
 
@@ -275,9 +311,7 @@ INSTANTIATE_TEST_SUITE_P(Search, SearchTwoPart,
                                          TwoPartCase{5, 1, 2, "View5_Obj_7.png", "View5_Obj_8.png"},
                                          TwoPartCase{6, 2, 0, "View6_Obj_5.png", "View6_Obj_6.png"},
                                          TwoPartCase{10, 1, 1, "View10_Obj_5.png", "View10_Obj_6.png"}),
-                         [](const testing::TestParamInfo<TwoPartCase>& info) {
-                             return level_name(info.param.level) + "Bomb" + std::to_string(info.param.bomb + 1);
-                         });
+                         PrintedName());
 
 // Level 7's lid slides aside and turns over on every tap, found or not,
 // while the box under it pulses; its box follows it.
@@ -353,6 +387,13 @@ struct SetFind {
     float fade;               // of the completing find
 };
 
+void PrintTo(const SetFind& c, std::ostream* os) {
+    *os << level_name(c.level) << "Order";
+    for (int b : c.order) *os << b + 1;
+    *os << "Places";
+    for (int p : c.places) *os << p;
+}
+
 std::vector<SetFind> set_finds() {
     std::vector<SetFind> out = {
         // Level 2's longer fade comes only when the completing find is at its sixth object.
@@ -426,14 +467,7 @@ TEST_P(SearchSetFind, OnlyTheFindThatCompletesTheSetLeadsOn) {
     EXPECT_EQ(running_screen_name(), facts.defusal);
 }
 
-INSTANTIATE_TEST_SUITE_P(Search, SearchSetFind, testing::ValuesIn(set_finds()),
-                         [](const testing::TestParamInfo<SetFind>& info) {
-                             std::string name = level_name(info.param.level) + "Order";
-                             for (int b : info.param.order) name += std::to_string(b + 1);
-                             name += "Places";
-                             for (int p : info.param.places) name += std::to_string(p);
-                             return name;
-                         });
+INSTANTIATE_TEST_SUITE_P(Search, SearchSetFind, testing::ValuesIn(set_finds()), PrintedName());
 
 // A revealed bomb is no tap target: what counts is the object box under the
 // touch. Bomb 2 grows out of "View2_Obj_6.png" at its reveal point, so its top

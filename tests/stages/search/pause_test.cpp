@@ -2,6 +2,7 @@
 // it, and the restart and map buttons of both overlays.
 #include "common/game_state.h"
 #include "tests/stages/search/search_fixture.h"
+#include "tests/support/case_names.h"
 
 namespace {
 
@@ -89,6 +90,10 @@ struct WindowCase {
     float width, height;
 };
 
+void PrintTo(const WindowCase& c, std::ostream* os) {
+    *os << static_cast<int>(c.width) << 'x' << static_cast<int>(c.height);
+}
+
 class SearchResume : public SearchHarness, public testing::WithParamInterface<WindowCase> {};
 
 TEST_P(SearchResume, SendsTheOverlayAboveTheWindowAndTicksEverySecond) {
@@ -135,10 +140,7 @@ TEST_P(SearchResume, SendsTheOverlayAboveTheWindowAndTicksEverySecond) {
 INSTANTIATE_TEST_SUITE_P(Search, SearchResume,
                          testing::Values(WindowCase{1024, 768}, WindowCase{2048, 1536}, WindowCase{1024, 1536},
                                          WindowCase{800, 1280}),
-                         [](const testing::TestParamInfo<WindowCase>& info) {
-                             return std::to_string(static_cast<int>(info.param.width)) + "x" +
-                                    std::to_string(static_cast<int>(info.param.height));
-                         });
+                         PrintedName());
 
 TEST_P(SearchPause, ASecondResumeDuringTheMoveStillEndsOnTheTargets) {
     SearchStage* s = start(level(), {0, 0});

@@ -1,6 +1,7 @@
 #include "tests/stages/search/search_fixture.h"
 
 #include <algorithm>
+#include <ostream>
 
 namespace {
 
@@ -256,6 +257,27 @@ std::vector<std::uint32_t> draws_for(const std::vector<int>& places) {
     return std::vector<std::uint32_t>(places.begin(), places.end());
 }
 
+std::vector<PlaceCase> every_place() {
+    std::vector<PlaceCase> out;
+    for (int level : all_levels()) {
+        const LevelFacts& facts = level_facts(level);
+        for (std::size_t b = 0; b < facts.bombs.size(); ++b) {
+            for (std::size_t p = 0; p < facts.bombs[b].places.size(); ++p) {
+                out.push_back({level, static_cast<int>(b), static_cast<int>(p)});
+            }
+        }
+    }
+    return out;
+}
+
+void PrintTo(const PlaceCase& c, std::ostream* os) {
+    *os << level_name(c.level) << "Bomb" << c.bomb + 1 << "Place" << c.place;
+}
+
+const PlaceFacts& place_facts(const PlaceCase& c) {
+    return level_facts(c.level).bombs.at(static_cast<std::size_t>(c.bomb)).places.at(static_cast<std::size_t>(c.place));
+}
+
 std::vector<int> all_levels() {
     std::vector<int> out;
     for (int level = 1; level <= kLevelCount; ++level) out.push_back(level);
@@ -286,6 +308,12 @@ SearchStage* SearchHarness::start(int level, const std::vector<std::uint32_t>& d
     script_random(script);
     run_scene(level_facts(level).scene());
     return stage();
+}
+
+SearchStage* SearchHarness::start_at(const PlaceCase& c) {
+    std::vector<std::uint32_t> draws(level_facts(c.level).bombs.size(), 0);
+    draws.at(static_cast<std::size_t>(c.bomb)) = static_cast<std::uint32_t>(c.place);
+    return start(c.level, draws);
 }
 
 SearchStage* SearchHarness::stage() const {

@@ -2,6 +2,7 @@
 // Plays a search stage through the harness: builds a level from its scene
 // factory with scripted draws and reads what the player sees on it.
 #include <cstdint>
+#include <iosfwd>
 #include <string>
 #include <vector>
 
@@ -68,6 +69,15 @@ int row_for(int level, int bomb, int place);
 // Values that draw these places, one per bomb; every draw takes the value
 // modulo its bomb's number of places.
 std::vector<std::uint32_t> draws_for(const std::vector<int>& places);
+// One hiding place of one level.
+struct PlaceCase {
+    int level, bomb, place;
+};
+// As its case is named: Level5Bomb1Place2.
+void PrintTo(const PlaceCase& c, std::ostream* os);
+// Every hiding place of every level.
+std::vector<PlaceCase> every_place();
+const PlaceFacts& place_facts(const PlaceCase& c);
 // Every level, as test parameters.
 std::vector<int> all_levels();
 // Levels with more than one bomb.
@@ -80,6 +90,9 @@ protected:
     // padded with 0 to one per bomb; a wire draw for the defusal stage is
     // appended) and lets it run.
     SearchStage* start(int level, const std::vector<std::uint32_t>& draws);
+    // Builds the level with the bomb at the place, every other bomb at its
+    // first place.
+    SearchStage* start_at(const PlaceCase& c);
     // The running search stage, or the one fading out.
     SearchStage* stage() const;
 

@@ -5,7 +5,8 @@ add_executable(search_tests
   ${CMAKE_CURRENT_LIST_DIR}/tries_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/find_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/pause_test.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/visible_share_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/../stage_frame_test.cpp
 )
 target_link_libraries(search_tests PRIVATE test_support GTest::gtest_main)
-gtest_discover_tests(search_tests DISCOVERY_TIMEOUT 60)
+gtest_discover_tests(search_tests NO_PRETTY_VALUES DISCOVERY_TIMEOUT 60)

@@ -2,6 +2,7 @@
 // and taps that cost nothing.
 #include "common/game_state.h"
 #include "tests/stages/search/search_fixture.h"
+#include "tests/support/case_names.h"
 
 namespace {
 
@@ -14,6 +15,11 @@ struct TriesCase {
     std::vector<std::string> sound_with_tries;
     std::vector<std::string> sound_at_sixth;
 };
+
+void PrintTo(const TriesCase& c, std::ostream* os) {
+    *os << level_name(c.level)
+        << (c.kind == Miss::background ? "Background" : c.kind == Miss::object ? "Object" : "MoreGames");
+}
 
 class SearchTries : public SearchHarness, public testing::WithParamInterface<TriesCase> {
 protected:
@@ -85,13 +91,7 @@ std::vector<TriesCase> tries_cases() {
     return out;
 }
 
-INSTANTIATE_TEST_SUITE_P(Search, SearchTries, testing::ValuesIn(tries_cases()),
-                         [](const testing::TestParamInfo<TriesCase>& info) {
-                             const char* kind = info.param.kind == Miss::background ? "Background"
-                                                : info.param.kind == Miss::object   ? "Object"
-                                                                                    : "MoreGames";
-                             return level_name(info.param.level) + kind;
-                         });
+INSTANTIATE_TEST_SUITE_P(Search, SearchTries, testing::ValuesIn(tries_cases()), PrintedName());
 
 // After the sixth miss the game-over overlay takes every touch; what the
 // stage's own handler would still do is seen only by calling it directly.

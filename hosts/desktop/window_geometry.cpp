@@ -1,0 +1,29 @@
+#include "hosts/desktop/window_geometry.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace desktop {
+
+SDL_Rect game_area(const eng::Size& game, int width, int height) {
+    if (!(game.width > 0.f) || !(game.height > 0.f) || width <= 0 || height <= 0) return SDL_Rect{0, 0, width, height};
+    const double scale = std::min(width / static_cast<double>(game.width), height / static_cast<double>(game.height));
+    const int w = std::clamp(static_cast<int>(std::lround(game.width * scale)), 1, width);
+    const int h = std::clamp(static_cast<int>(std::lround(game.height * scale)), 1, height);
+    return SDL_Rect{(width - w) / 2, (height - h) / 2, w, h};
+}
+
+eng::Size fit_inside(const eng::Size& wanted, const eng::Size& room) {
+    if (!(room.width > 0.f) || !(room.height > 0.f)) return wanted;
+    if (wanted.width <= room.width && wanted.height <= room.height) return wanted;
+    const double scale = std::min(room.width / static_cast<double>(wanted.width),
+                                  room.height / static_cast<double>(wanted.height));
+    // Rounding error must not take a unit off an exact fit: 1920 x 1080 in
+    // a room 1280 wide is 1280 x 720.
+    auto side = [scale](float length) {
+        return static_cast<float>(std::max(1.0, std::floor(length * scale + 1e-6)));
+    };
+    return eng::Size(side(wanted.width), side(wanted.height));
+}
+
+}  // namespace desktop
