@@ -14,6 +14,7 @@
 #include "stages/defusal/defusal_levels.h"
 #include "tests/hosts/desktop/frame_reading.h"
 #include "tests/stages/defusal/defusal_fixture.h"
+#include "tests/support/case_names.h"
 
 namespace {
 
@@ -117,12 +118,7 @@ std::vector<SightCase> sight_cases() {
     return cases;
 }
 
-INSTANTIATE_TEST_SUITE_P(EveryStage, DefusalBySight, ::testing::ValuesIn(sight_cases()),
-                         [](const ::testing::TestParamInfo<SightCase>& info) {
-                             return "level" + std::to_string(info.param.level) + "_" + kWireNames[info.param.wire] +
-                                    "_" + std::to_string(static_cast<int>(info.param.width)) + "x" +
-                                    std::to_string(static_cast<int>(info.param.height));
-                         });
+INSTANTIATE_TEST_SUITE_P(EveryStage, DefusalBySight, ::testing::ValuesIn(sight_cases()), PrintedName());
 
 // The cutter's blade ends where it cuts, on every window: at the build, kCutBoxOffset window units
 // left of the cutter's middle, and after a drag, on the cut box.
@@ -175,10 +171,6 @@ TEST_P(CutterBySight, TheBladeEndsAtTheCutPoint) {
 INSTANTIATE_TEST_SUITE_P(Windows, CutterBySight,
                          ::testing::Values(BladeCase{1, 1024, 768}, BladeCase{1, 1280, 720}, BladeCase{1, 800, 600},
                                            BladeCase{6, 2048, 1536}, BladeCase{10, 1024, 768}),
-                         [](const ::testing::TestParamInfo<BladeCase>& info) {
-                             return "level" + std::to_string(info.param.level) + "_" +
-                                    std::to_string(static_cast<int>(info.param.width)) + "x" +
-                                    std::to_string(static_cast<int>(info.param.height));
-                         });
+                         PrintedName());
 
 }  // namespace

@@ -20,6 +20,7 @@
 #include "hosts/desktop/frame_renderer.h"
 #include "tests/hosts/desktop/drawing_fixture.h"
 #include "tests/hosts/desktop/frame_reading.h"
+#include "tests/support/case_names.h"
 
 namespace {
 
@@ -275,11 +276,7 @@ INSTANTIATE_TEST_SUITE_P(
                       LabelCase{"Pause_screen_refresh.png", "refresh"}, LabelCase{"sound_on.png", "on"},
                       LabelCase{"sound_off.png", "off"}, LabelCase{"Game_Over_home.png", "home"},
                       LabelCase{"Level_Intro_skip.png", "skip"}, LabelCase{"View1_Obj_dustbin_2.png", "dustbin_2"}),
-    [](const ::testing::TestParamInfo<LabelCase>& info) {
-        std::string name = desktop::label_text(info.param.image);
-        std::replace(name.begin(), name.end(), '-', '_');
-        return name;
-    });
+    PrintedName());
 
 // Laying a label out, with a font whose characters are half its size wide
 // and whose lines are its size and 2 high: the whole name at the largest
