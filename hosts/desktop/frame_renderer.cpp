@@ -309,7 +309,7 @@ const StandInShape& FrameRenderer::shape_of(const std::string& file) {
     StandInShape shape;
     std::string why;
     if (!parse_stand_in_shape(text, &shape, &why))
-        eng::log_tag("desktop", "stand-in shape of %s not understood (%s): drawn as a rectangle", file.c_str(),
+        eng::log_tag(eng::kHostLogTag, "stand-in shape of %s not understood (%s): drawn as a rectangle", file.c_str(),
                      why.c_str());
     return shapes_.emplace(file, shape).first->second;
 }
