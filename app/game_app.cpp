@@ -1,10 +1,12 @@
 #include "app/game_app.h"
 
+#include "app/scene_wiring.h"
 #include "common/game_state.h"
 #include "common/progress.h"
 #include "common/sound.h"
 #include "engine/engine.h"
 #include "screens/loading_screen.h"
+#include "stages/levels.h"
 
 namespace {
 
@@ -32,6 +34,7 @@ void GameApp::view_attributes() {
 }
 
 bool GameApp::app_started() {
+    wire_scenes();
     eng::Director& director = eng::Director::instance();
     if (!director.view()) director.set_view(eng::GLView::create("My Game"));
     director.set_display_stats(false);
@@ -41,11 +44,14 @@ bool GameApp::app_started() {
     if (eng::Scene* scene = LoadingScreen::createScene()) director.run_with_scene(scene);
 
     eng::SettingsStore& store = eng::SettingsStore::instance();
-    store.on_merge = merge_progress;
+    const int levels = level_count();
+    store.on_merge = [levels](const eng::SettingsValues& file, eng::SettingsValues& values) {
+        merge_progress(file, values, levels);
+    };
     const bool first_run = !store.get_bool(kKeyRunMoreThanOnce, false);
     if (first_run) set_first_run_defaults(store);
     // A broken pair is mended in the same flush as the first-run defaults.
-    if (mend_progress(store) || first_run) store.flush();
+    if (mend_progress(store, levels) || first_run) store.flush();
 
     Level_Selection = store.get_int(kKeyLevel, 0);
     eng::log("Get_Level============================================%d", Level_Selection);

@@ -8,14 +8,12 @@
 
 namespace {
 
-// "Get_Level" of the last level cleared: the game has ten levels.
-constexpr int kHighestLevelSaved = 9;
-
-// The levels cleared a key shows, or -1.
-int shown_by(const eng::SettingsValues& values, const char* key, int offset) {
+// The levels cleared a key shows, or -1. "Get_Level" goes up to one below
+// the number of levels: clearing the last level saves the level before it.
+int shown_by(const eng::SettingsValues& values, const char* key, int offset, int levels) {
     if (!values.has_int(key)) return -1;
     const int cleared = values.get_int(key) - offset;
-    return cleared >= 0 && cleared <= kHighestLevelSaved ? cleared : -1;
+    return cleared >= 0 && cleared <= levels - 1 ? cleared : -1;
 }
 
 std::string describe(const eng::SettingsValues& values, const char* key) {
@@ -30,19 +28,19 @@ void set_pair(eng::SettingsValues& values, int cleared) {
 
 }  // namespace
 
-int progress_shown(const eng::SettingsValues& values) {
-    return std::max(shown_by(values, kKeyLevel, 0), shown_by(values, kKeyCurrentLevel, 1));
+int progress_shown(const eng::SettingsValues& values, int levels) {
+    return std::max(shown_by(values, kKeyLevel, 0, levels), shown_by(values, kKeyCurrentLevel, 1, levels));
 }
 
-bool progress_is_sound(const eng::SettingsValues& values) {
-    const int cleared = shown_by(values, kKeyLevel, 0);
+bool progress_is_sound(const eng::SettingsValues& values, int levels) {
+    const int cleared = shown_by(values, kKeyLevel, 0, levels);
     return cleared >= 0 && values.has_int(kKeyCurrentLevel) && values.get_int(kKeyCurrentLevel) == cleared + 1;
 }
 
-bool mend_progress(eng::SettingsStore& store) {
+bool mend_progress(eng::SettingsStore& store, int levels) {
     const eng::SettingsValues& values = store.values();
-    if (progress_is_sound(values)) return false;
-    const int shown = progress_shown(values);
+    if (progress_is_sound(values, levels)) return false;
+    const int shown = progress_shown(values, levels);
     const int cleared = std::max(shown, 0);
     eng::log("progress: %s %s and %s %s are not one pair; set to %d and %d, %s", kKeyLevel,
              describe(values, kKeyLevel).c_str(), kKeyCurrentLevel, describe(values, kKeyCurrentLevel).c_str(),
@@ -52,9 +50,9 @@ bool mend_progress(eng::SettingsStore& store) {
     return true;
 }
 
-void merge_progress(const eng::SettingsValues& file, eng::SettingsValues& values) {
-    const int mine = progress_shown(values);
-    const int saved = progress_shown(file);
+void merge_progress(const eng::SettingsValues& file, eng::SettingsValues& values, int levels) {
+    const int mine = progress_shown(values, levels);
+    const int saved = progress_shown(file, levels);
     if (saved > mine) {
         eng::log("progress: the settings file holds more progress (%s %d) than this game (%d); it is kept",
                  kKeyLevel, saved, mine);

@@ -1,6 +1,11 @@
 set(COMMON_SOURCES
+  common/blink.cpp
   common/game_state.cpp
+  common/hud_label.cpp
+  common/more_games.cpp
   common/progress.cpp
+  common/scale_pulse.cpp
+  common/scene_links.cpp
   common/screen.cpp
   common/sound.cpp
 )

@@ -1,6 +1,7 @@
 #include "screens/home_screen.h"
 
 #include "common/game_state.h"
+#include "common/more_games.h"
 #include "common/sound.h"
 #include "screens/level_screen.h"
 
@@ -27,7 +28,6 @@ constexpr float kTitleRaise = 500.f;
 constexpr const char* kSoundOn = "sound_on.png";
 constexpr const char* kSoundOff = "sound_off.png";
 constexpr float kFlameFrame = 0.5f;
-constexpr float kPulse = 0.1f;
 
 }  // namespace
 
@@ -68,7 +68,7 @@ bool Home_Screen::build() {
 
     flame_aimation();
 
-    moreGamesButton = add_scaled_sprite("moregames.png", design_point(50.f, 50.f));
+    moreGamesButton = add_scaled_sprite(kMoreGamesImage, design_point(50.f, 50.f));
     return true;
 }
 
@@ -98,10 +98,5 @@ void Home_Screen::touch_pressed() {
         }
         show_sound_state();
     }
-    if (moreGamesButton->bounding_box().contains_point(touchPoint)) {
-        eng::Ads::instance().show_full_screen();
-        moreGamesButton->run_action(eng::Sequence::create(
-            {eng::ScaleTo::create(kPulse, 0.9f * designScaleX, 0.9f * designScaleY),
-             eng::ScaleTo::create(kPulse, designScaleX, designScaleY)}));
-    }
+    press_more_games(*this, moreGamesButton);
 }

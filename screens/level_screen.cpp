@@ -1,27 +1,11 @@
 #include "screens/level_screen.h"
 
 #include "common/game_state.h"
+#include "common/scene_links.h"
 #include "common/sound.h"
 #include "screens/home_screen.h"
-#include "stages/search/search_stages.h"
 
 namespace {
-
-using SceneFactory = eng::Scene* (*)();
-
-struct LevelButton {
-    const char* image;
-    float x, y;
-    SceneFactory search_stage;
-};
-
-const LevelButton kLevels[10] = {
-    {"Level_1.png", 756.f, 284.f, &View_1::scene},  {"Level_2.png", 618.f, 351.f, &View2::scene},
-    {"Level_3.png", 437.f, 445.f, &View3::scene},   {"Level_4.png", 618.f, 530.f, &View4::scene},
-    {"Level_5.png", 330.f, 530.f, &View5::scene},   {"Level_6.png", 144.f, 545.f, &View6::scene},
-    {"Level_7.png", 42.f, 444.f, &View7::scene},    {"Level_8.png", 186.f, 296.f, &View8::scene},
-    {"Level_9.png", 299.f, 170.f, &View9::scene},   {"Level_10.png", 82.f, 62.f, &View10::scene},
-};
 
 // --- intro ------------------------------------------------------------------
 
@@ -75,8 +59,9 @@ constexpr float kIntroSkipExitX = 736.f;
 }  // namespace
 
 int unlocked_level_count(std::int32_t level_selection) {
-    if (level_selection <= 0) return 1;
-    if (level_selection >= 9) return 10;
+    const int levels = static_cast<int>(scene_links().levels.size());
+    if (level_selection <= 0) return levels > 0 ? 1 : 0;
+    if (level_selection >= levels - 1) return levels;
     return level_selection + 1;
 }
 
@@ -94,10 +79,14 @@ bool Level_Screen::build() {
 
     background = add_scaled_sprite("map_BG.png", window_centre());
     homeButton = add_scaled_sprite("Game_Over_home.png", design_point(942.f, 599.f));
+    const std::vector<LevelDoor>& levels = scene_links().levels;
+    if (levels.empty()) eng::log("no levels are linked to the level map");
     const int unlocked = unlocked_level_count(Level_Selection);
-    for (int i = 0; i < 10; ++i) {
-        levelButtons[i] = add_scaled_sprite(kLevels[i].image, design_point(kLevels[i].x, kLevels[i].y));
-        levelButtons[i]->set_opacity(i < unlocked ? kUnlocked : kLocked);
+    levelButtons.assign(levels.size(), nullptr);
+    for (std::size_t i = 0; i < levels.size(); ++i) {
+        const MapButton& button = levels[i].button;
+        levelButtons[i] = add_scaled_sprite(button.image, design_point(button.x, button.y));
+        levelButtons[i]->set_opacity(static_cast<int>(i) < unlocked ? kUnlocked : kLocked);
     }
 
     if (play_touch) build_intro();
@@ -110,19 +99,19 @@ void Level_Screen::touch_pressed() {
         play_sound_effect(kClickSound);
         show_scene(Home_Screen::scene());
     }
-    for (int i = 0; i < 10; ++i) {
+    for (std::size_t i = 0; i < levelButtons.size(); ++i) {
         eng::Sprite* button = levelButtons[i];
         if (!button->bounding_box().contains_point(touchPoint)) continue;
         // Level 1 is always open; the others answer only when unlocked.
         if (i > 0 && button->opacity() != kUnlocked) continue;
-        open_level(i + 1);
+        open_level(i);
         return;
     }
 }
 
-void Level_Screen::open_level(int number) {
+void Level_Screen::open_level(std::size_t index) {
     play_sound_effect(kClickSound);
-    show_scene(kLevels[number - 1].search_stage());
+    show_scene(linked_scene(scene_links().levels[index].searchStage, "search stage"));
 }
 
 // --- intro ------------------------------------------------------------------

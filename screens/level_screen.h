@@ -1,8 +1,11 @@
 #pragma once
-// The level map: ten level buttons (those not yet unlocked dimmed and
-// ignored), a home button back to the title, and, when reached through the
-// title's play button, the intro overlay whose texts a timer brings in and out.
+// The level map: a button for each level of the game (those not yet unlocked
+// dimmed and ignored), a home button back to the title, and, when reached
+// through the title's play button, the intro overlay whose texts a timer
+// brings in and out. The levels come through common/scene_links.h.
+#include <cstddef>
 #include <cstdint>
+#include <vector>
 
 #include "common/screen.h"
 
@@ -35,7 +38,7 @@ public:
 
     std::int32_t introStep = 0;
     eng::Sprite* background = nullptr;
-    eng::Sprite* levelButtons[10] = {};
+    std::vector<eng::Sprite*> levelButtons;  // level 1 first
     eng::Sprite* homeButton = nullptr;
     eng::Sprite* introTexts[4] = {};
     eng::MenuItemImage* introBackItem = nullptr;
@@ -49,11 +52,12 @@ protected:
     void touch_pressed() override;
 
 private:
-    void open_level(int number);
+    void open_level(std::size_t index);
     void build_intro();
     void run_intro_step(int step);
     void intro_exit();
 };
 
-// How many levels, from level 1 on, the map unlocks for a Level_Selection.
+// How many levels, from level 1 on, the map unlocks for a Level_Selection:
+// the levels up to the one after it, and at least level 1.
 int unlocked_level_count(std::int32_t level_selection);

@@ -1,5 +1,6 @@
 #include "screens/loading_screen.h"
 
+#include "common/blink.h"
 #include "screens/home_screen.h"
 
 namespace {
@@ -73,12 +74,7 @@ void LoadingScreen::loadingProcess(float) {
 }
 
 void LoadingScreen::dotAction(float) {
-    for (int i = 0; i < 3; ++i) {
-        loadingDots[i]->run_action(eng::Sequence::create({eng::DelayTime::create(kDots[i].on_after),
-                                                          eng::Show::create(),
-                                                          eng::DelayTime::create(kDots[i].on_for),
-                                                          eng::Hide::create()}));
-    }
+    for (int i = 0; i < 3; ++i) blink(loadingDots[i], kDots[i].on_for, kDots[i].on_after);
 }
 
 void LoadingScreen::replaceScreen(float) { show_scene_fade(kTitleFade, Home_Screen::scene()); }

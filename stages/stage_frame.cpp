@@ -1,8 +1,9 @@
 #include "stages/stage_frame.h"
 
 #include "common/game_state.h"
+#include "common/hud_label.h"
 #include "common/sound.h"
-#include "screens/level_screen.h"
+#include "common/scene_links.h"
 
 namespace {
 
@@ -40,13 +41,8 @@ void stage_clock(StageLayer& stage, const StageClockStyle& style) {
     const char* texts[3] = {"00", ":", "00"};
     eng::Label** fields[3] = {&stage.minutesLabel, &stage.colonLabel, &stage.secondsLabel};
     for (int i = 0; i < 3; ++i) {
-        eng::Label* label = eng::Label::create_ttf(texts[i], kClockFont, style.font_sizes[i], eng::Size(),
-                                                   eng::TextHAlign::center, eng::TextVAlign::top);
-        *fields[i] = label;
-        label->set_position(stage.design_point(style.positions[i].x, style.positions[i].y));
-        stage.scale_by_design(label);
-        label->set_color(style.colour);
-        stage.add_child(label, 0);
+        *fields[i] = add_hud_label(stage, texts[i], kClockFont, style.font_sizes[i], style.positions[i].x,
+                                   style.positions[i].y, style.colour);
     }
 }
 
@@ -76,9 +72,11 @@ void stage_time_out(StageLayer& stage) {
     stage.add_child(stage.explosionParticle, 0);
     stage.unschedule(rules.countdown_key);
     StageLayer* self = &stage;
-    stage.schedule_once(rules.game_over_key, [self](float elapsed) { self->stage_game_over(elapsed); },
+    stage.schedule_once(stage.stage_game_over_key(), [self](float elapsed) { self->stage_game_over(elapsed); },
                         kGameOverDelay);
 }
+
+void StageLayer::pause_action() { stage_pause_action(*this); }
 
 void stage_pause_action(StageLayer& stage) {
     const StageRules& rules = stage.stage_rules();
@@ -128,12 +126,12 @@ void stage_pause_refresh_action(StageLayer& stage) {
     const StageRules& rules = stage.stage_rules();
     if (rules.restart_resets_time) TIME = 60;
     if (rules.restart_counter) *rules.restart_counter = 0;
-    if (rules.restart_scene) show_scene(rules.restart_scene());
+    show_scene(linked_scene(rules.restart_scene, "search stage"));
 }
 
 void stage_pause_map_action(StageLayer&) {
     play_sound_effect(kClickSound);
-    show_scene(Level_Screen::scene());
+    show_scene(level_map_scene());
 }
 
 void stage_game_over_action(StageLayer& stage) {

@@ -4,27 +4,26 @@
 // three buttons, and the game-over overlay. Written once; a stage tells the
 // shared code how it differs through a StageRules table and a few hooks.
 //
-// How a defusal stage uses it:
+// How a stage uses it (SearchStage and DefusalStage do):
 //   - derive from StageLayer (not ScreenLayer) and pass its constructor a
-//     StageRules that outlives the stage (keep it in the level table):
-//     search_stage false, countdown_key "bomb_timer", red_light_key null,
-//     pause_z 0, game_over_z 0 (200 in level 6), stops_all_effects and
-//     time_out_log ("+++++++++++++++++++") as the level says,
-//     extra_pause_sound "button-11.mp3" in View2_1, restart_counter
-//     &view2_bomb_count / &View7_bomb_count or null, restart_resets_time in
-//     View_1_1, restart_scene the level's search stage (&View2::scene);
-//   - in build: read_design_scale() first, then stage_clock(*this, its bomb
+//     StageRules that outlives the stage (keep it in the level table); the
+//     level list sets the restart's scene, the level's search stage;
+//   - in build: read_design_scale() first, then stage_clock(*this, its
 //     style), and schedule its countdown under rules.countdown_key;
-//   - its countdown callback (bomb_timer) calls stage_countdown_tick(*this);
+//   - its countdown callback (timer, bomb_timer) calls stage_countdown_tick;
 //   - override stage_game_over(float) to run its own game-over action, whose
 //     body is stage_game_over_action(*this); the time-out schedules it once,
-//     kGameOverDelay after the explosion, under rules.game_over_key;
-//   - its pause button runs stage_pause_action(*this) after the click; the
-//     overlay's buttons are bound to the shared resume, map and restart;
+//     kGameOverDelay after the explosion, under stage_game_over_key();
+//   - add its pause button with add_pause_button (pause_button.h), whose
+//     press plays the click and runs pause_action(), by default
+//     stage_pause_action(*this); the overlay's buttons are bound to the
+//     shared resume, map and restart;
 //   - override stage_on_explosion() for anything it does between the
-//     explosion sound and the particle system (View7_1 sets `exploded`).
+//     explosion sound and the particle system (every defusal stage sets
+//     `exploded` there).
 #include <cstdint>
 
+#include "common/scene_links.h"
 #include "common/screen.h"
 
 namespace eng {
@@ -77,7 +76,7 @@ struct StageRules {
     // What the restart button sets before it opens the level's search stage.
     bool restart_resets_time = false;
     std::int32_t* restart_counter = nullptr;  // set to 0 when not null
-    eng::Scene* (*restart_scene)() = nullptr;
+    SceneFactory restart_scene = nullptr;     // without one the restart logs and stays
 };
 
 class StageLayer : public ScreenLayer {
@@ -113,8 +112,13 @@ public:
     const StageRules& stage_rules() const { return rules_; }
 
     // --- hooks of the shared code -------------------------------------------------
-    // The stage's own game-over action, scheduled once by the time-out.
+    // The stage's own pause action, run by its pause button after the click
+    // (stage_pause_action unless the stage names its own).
+    virtual void pause_action();
+    // The stage's own game-over action, scheduled once by the time-out under
+    // this key.
     virtual void stage_game_over(float elapsed) = 0;
+    virtual const char* stage_game_over_key() const { return rules_.game_over_key; }
     // Between the explosion sound and the particle system.
     virtual void stage_on_explosion() {}
     // Search stages: schedule the countdown and the red light again, both

@@ -10,6 +10,7 @@ add_library(host_support STATIC
   hosts/headless/script.cpp
   hosts/headless/script_executor.cpp
 )
+target_include_directories(host_support PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
 target_link_libraries(host_support PUBLIC game)
 
 add_executable(defuse-headless hosts/headless/main.cpp)

@@ -1,8 +1,6 @@
 #include "stages/defusal/defusal_levels.h"
 
 #include "common/game_state.h"
-#include "stages/defusal/defusal_stages.h"
-#include "stages/search/search_stages.h"
 
 // The bomb and wire images of levels 1 to 5. Their hit and cut boxes are
 // scaled like everything else, and the clock on the bomb is small and black.
@@ -103,20 +101,14 @@ namespace {
 // What every level's defusal stage shares: its countdown is bomb_timer, it
 // has no red light, its pause stops nothing and its overlays lie at z 0; the
 // time-out writes its line, and the level-complete panel logs the minutes.
-DefusalLevel named_level(int number, const char* class_name, const char* game_over_action,
-                         const char* level_completed, eng::Scene* (*own_scene)()) {
+DefusalLevel shared_level() {
     DefusalLevel level;
-    level.number = number;
-    level.class_name = class_name;
-    level.level_completed = level_completed;
-    level.own_scene = own_scene;
     level.panel_log = PanelLogValue::minutes;
     level.progress = ProgressRule::next_level;
     StageRules& rules = level.rules;
     rules.search_stage = false;
     rules.countdown_key = "bomb_timer";
     rules.red_light_key = nullptr;
-    rules.game_over_key = game_over_action;
     rules.pause_z = 0;
     rules.game_over_z = 0;
     rules.time_out_log = "+++++++++++++++++++";
@@ -152,120 +144,88 @@ void count_bombs(DefusalLevel& level, int bombs, std::int32_t* counter) {
 }  // namespace
 
 const DefusalLevel kDefusalLevel1 = [] {
-    DefusalLevel level =
-        named_level(1, "View_1_1", "view1_1_game_over_action", "View1_Level_Completed", &View_1_1::scene);
+    DefusalLevel level = shared_level();
     draw_first_art(level, "View1_Bomb_Bg.png");
     level.panel_log = PanelLogValue::time_left;
     level.rules.stops_all_effects = true;
     level.rules.restart_resets_time = true;
-    level.rules.restart_scene = &View_1::scene;
     return level;
 }();
 
 const DefusalLevel kDefusalLevel2 = [] {
-    DefusalLevel level =
-        named_level(2, "View2_1", "View2_1_game_over_action", "View2_1_Level_Completed", &View2_1::scene);
+    DefusalLevel level = shared_level();
     draw_first_art(level, "View2_Bomb_Bg.png");
     count_bombs(level, 2, &view2_bomb_count);
     level.rules.stops_all_effects = true;
     level.rules.extra_pause_sound = "button-11.mp3";
-    level.rules.restart_scene = &View2::scene;
     return level;
 }();
 
 // The only level whose time-out writes no line.
 const DefusalLevel kDefusalLevel3 = [] {
-    DefusalLevel level =
-        named_level(3, "View3_1", "View3_1_game_over_action", "View3_1_Level_Completed", &View3_1::scene);
+    DefusalLevel level = shared_level();
     draw_first_art(level, "Vie3_Bomb_Bg.png");
     level.layout = &kLevel3BombLayout;
     level.whole_red_wire = "View1_Wire_Red_1.png";
     level.whole_green_wire = "View4_Wire_Green_1.png";
     level.rules.time_out_log = nullptr;
-    level.rules.restart_scene = &View3::scene;
     return level;
 }();
 
 const DefusalLevel kDefusalLevel4 = [] {
-    DefusalLevel level =
-        named_level(4, "View4_1", "View4_1_game_over_action", "View4_1_Level_Completed", &View4_1::scene);
+    DefusalLevel level = shared_level();
     draw_first_art(level, "View4_Bomb_Bg.png");
     level.whole_red_wire = "View1_Wire_Red_1.png";
     level.whole_green_wire = "View4_Wire_Green_1.png";
-    level.rules.restart_scene = &View4::scene;
     return level;
 }();
 
 const DefusalLevel kDefusalLevel5 = [] {
-    DefusalLevel level =
-        named_level(5, "View5_1", "View5_1_game_over_action", "View5_1_Level_Completed", &View5_1::scene);
+    DefusalLevel level = shared_level();
     draw_first_art(level, "View5_Bomb_Bg.png");
     level.layout = &kLevel5BombLayout;
     count_bombs(level, 2, &view2_bomb_count);
-    level.rules.restart_scene = &View5::scene;
     return level;
 }();
 
 // Its game-over overlay lies over everything the stage adds later, the
 // level-complete panel included.
 const DefusalLevel kDefusalLevel6 = [] {
-    DefusalLevel level =
-        named_level(6, "View6_1", "View6_1_game_over_action", "View6_1_Level_Completed", &View6_1::scene);
+    DefusalLevel level = shared_level();
     draw_second_art(level, "View6_Bomb_Bg.png");
     count_bombs(level, 3, &view2_bomb_count);
     level.rules.game_over_z = 200;
-    level.rules.restart_scene = &View6::scene;
     return level;
 }();
 
 // Four bombs on a counter of its own, logged as it rises.
 const DefusalLevel kDefusalLevel7 = [] {
-    DefusalLevel level =
-        named_level(7, "View7_1", "View7_1_game_over_action", "View7_1_Level_Completed", &View7_1::scene);
+    DefusalLevel level = shared_level();
     draw_second_art(level, "View7_Bomb_Bg.png");
     count_bombs(level, 4, &View7_bomb_count);
     level.logs_counter = true;
-    level.rules.restart_scene = &View7::scene;
     return level;
 }();
 
 const DefusalLevel kDefusalLevel8 = [] {
-    DefusalLevel level =
-        named_level(8, "View8_1", "View8_1_game_over_action", "View8_1_Level_Completed", &View8_1::scene);
+    DefusalLevel level = shared_level();
     draw_second_art(level, "View8_Bomb_Bg.png");
     count_bombs(level, 3, &view2_bomb_count);
-    level.rules.restart_scene = &View8::scene;
     return level;
 }();
 
 const DefusalLevel kDefusalLevel9 = [] {
-    DefusalLevel level =
-        named_level(9, "View9_1", "View9_1_game_over_action", "View9_1_Level_Completed", &View9_1::scene);
+    DefusalLevel level = shared_level();
     draw_second_art(level, "View9_Bomb_Bg.png");
     count_bombs(level, 4, &view2_bomb_count);
-    level.rules.restart_scene = &View9::scene;
     return level;
 }();
 
-// The last level: every build marks all levels open in memory, and its
-// completion saves 9, so the stored level never goes past the map's last
-// button and the frontier stays at 10.
+// The last level: the level list gives it the last level's rules.
 const DefusalLevel kDefusalLevel10 = [] {
-    DefusalLevel level =
-        named_level(10, "View10_1", "View10_1_game_over_action", "View10_1_Level_Completed", &View10_1::scene);
+    DefusalLevel level = shared_level();
     draw_second_art(level, "View10_Bomb_Bg.png");
     level.layout = &kLevel10BombLayout;
     count_bombs(level, 3, &view2_bomb_count);
-    level.build_level_selection = 10;
-    level.progress = ProgressRule::last_level;
-    level.rules.restart_scene = &View10::scene;
     return level;
 }();
-
-const DefusalLevel* defusal_level(int number) {
-    static const DefusalLevel* const levels[kDefusalLevelCount] = {
-        &kDefusalLevel1, &kDefusalLevel2, &kDefusalLevel3, &kDefusalLevel4, &kDefusalLevel5,
-        &kDefusalLevel6, &kDefusalLevel7, &kDefusalLevel8, &kDefusalLevel9, &kDefusalLevel10,
-    };
-    return number >= 1 && number <= kDefusalLevelCount ? levels[number - 1] : nullptr;
-}

@@ -5,6 +5,7 @@
 // in which the stages' countdown, pause and panel differ.
 #include <cstdint>
 
+#include "common/scene_links.h"
 #include "engine/geometry.h"
 #include "stages/stage_frame.h"
 
@@ -43,14 +44,12 @@ struct DefusalLayout {
 
 // How the panel's "%d++++++" line is filled.
 enum class PanelLogValue { time_left, minutes };
-// What a completion saves: levels 1 to 9 move the frontier on; the last
-// level keeps it where it is.
+// What a completion saves: every level but the last moves the frontier on;
+// the last level keeps it where it is.
 enum class ProgressRule { next_level, last_level };
 
 struct DefusalLevel {
-    int number = 0;
-    const char* class_name = "";
-    const char* level_completed = "";  // key of the one-shot panel callback
+    int number = 0;  // set by the level list
 
     const DefusalBombArt* art = nullptr;
     const DefusalLayout* layout = nullptr;
@@ -62,14 +61,15 @@ struct DefusalLevel {
     std::int32_t* bomb_counter = nullptr;  // null for a level with one bomb
     bool logs_counter = false;             // "++++++++++++++++%d" after raising it
     // Written to Level_Selection, in memory only, by every build; 0: none.
+    // The level list sets it, and the progress rule, for the last level.
     std::int32_t build_level_selection = 0;
-    eng::Scene* (*own_scene)() = nullptr;  // opens the next bomb's stage
+    SceneFactory own_scene = nullptr;  // opens the next bomb's stage (set by the list)
 
     PanelLogValue panel_log = PanelLogValue::minutes;
     ProgressRule progress = ProgressRule::next_level;
 
     // The countdown, pause and game-over overlays as the shared stage code
-    // runs them for this level.
+    // runs them for this level (the list sets the restart's scene).
     StageRules rules;
 };
 
@@ -85,7 +85,9 @@ extern const DefusalLayout kLevel5BombLayout;
 extern const DefusalLayout kLevel6BombLayout;
 extern const DefusalLayout kLevel10BombLayout;
 
-constexpr int kDefusalLevelCount = 10;
+// Each level's table as its close-up is laid out, before the level list
+// (stages/levels.h) joins it to the level's search stage; the stages run on
+// the joined tables.
 extern const DefusalLevel kDefusalLevel1;
 extern const DefusalLevel kDefusalLevel2;
 extern const DefusalLevel kDefusalLevel3;
@@ -96,11 +98,9 @@ extern const DefusalLevel kDefusalLevel7;
 extern const DefusalLevel kDefusalLevel8;
 extern const DefusalLevel kDefusalLevel9;
 extern const DefusalLevel kDefusalLevel10;
-// The table of a level from 1 to kDefusalLevelCount, else null.
-const DefusalLevel* defusal_level(int number);
 
-// Fixed points of every level's close-up, in design points.
-constexpr float kDefusalPauseX = 963.f, kDefusalPauseY = 638.f;
+// Fixed points of every level's close-up, in design points (the pause
+// button's is every stage's, pause_button.h).
 constexpr float kDefusalHintX = 136.f, kDefusalHintY = 637.f;
 constexpr float kCutBoxStartX = -1000.f, kCutBoxStartY = -1000.f;
 // The cut point lies this far left of the finger, in window units.

@@ -2,13 +2,13 @@
 
 #include "common/game_state.h"
 #include "common/sound.h"
-#include "screens/level_screen.h"
+#include "stages/levels.h"
+#include "stages/pause_button.h"
 
 namespace {
 
 constexpr const char* kBombTimerKey = "bomb_timer";
 constexpr const char* kHitBoxImage = "CloseSelected.png";
-constexpr const char* kPauseButtonImage = "puase.png";
 constexpr const char* kCutterImage = "Cutter_1.png";
 constexpr const char* kCutterClosedImage = "Cutter_2.png";
 constexpr const char* kHintImages[kWireCount] = {"Wire_red.png", "Wire_green.png", "Wire_blue.png"};
@@ -22,6 +22,10 @@ constexpr float kLevelCompletedDelay = 1.0f;
 
 DefusalStage::DefusalStage(const DefusalLevel& level) : StageLayer(level.rules), level_(level) {}
 
+DefusalStage::DefusalStage(int listed_level) : DefusalStage(table_or_empty(defusal_level(listed_level))) {
+    if (!defusal_level(listed_level)) unlistedLevel_ = listed_level;
+}
+
 bool& DefusalStage::chosen_flag(int wire) {
     return wire == kRedWire ? redChosen : wire == kGreenWire ? greenChosen : blueChosen;
 }
@@ -31,6 +35,10 @@ bool& DefusalStage::cut_flag(int wire) {
 }
 
 bool DefusalStage::build() {
+    if (unlistedLevel_ != 0) {
+        eng::log("level %d is not in the level list: no defusal stage", unlistedLevel_);
+        return false;
+    }
     if (!eng::Layer::init()) return false;
     if (level_.build_level_selection != 0) Level_Selection = level_.build_level_selection;
     if (level_.bomb_counter) {
@@ -77,7 +85,7 @@ void DefusalStage::lay_out_bomb() {
     }
     frontParts[0] = add(art.front_parts[0], layout.front_parts[0], false, 1.f);
     frontParts[1] = add(art.front_parts[1], layout.front_parts[1], false, 1.f);
-    pauseButton = add(kPauseButtonImage, eng::Vec2(kDefusalPauseX, kDefusalPauseY), false, 1.f);
+    pauseButton = add_pause_button(*this);
     hint = add(kHintImages[chosenWire], eng::Vec2(kDefusalHintX, kDefusalHintY), false, 1.f);
     chosen_flag(chosenWire) = true;
 
@@ -111,10 +119,8 @@ void DefusalStage::stage_on_explosion() { exploded = true; }
 void DefusalStage::stage_game_over(float) { stage_game_over_action(*this); }
 
 void DefusalStage::touch_pressed() {
-    if (pauseButton->bounding_box().contains_point(touchPoint)) {
-        play_sound_effect(kClickSound);
-        pause_action();
-    } else if (!exploded && cutter->bounding_box().contains_point(touchPoint)) {
+    if (press_pause_button(*this, pauseButton)) return;
+    if (!exploded && cutter->bounding_box().contains_point(touchPoint)) {
         cutterHeld = true;
     }
 }
@@ -150,7 +156,7 @@ void DefusalStage::after_cut() {
     }
     std::int32_t& counter = *level_.bomb_counter;
     if (counter >= 1 && counter < level_.bombs) {
-        show_scene_fade(kNextBombFade, level_.own_scene());
+        show_scene_fade(kNextBombFade, linked_scene(level_.own_scene, "defusal stage"));
     } else if (counter == level_.bombs) {
         counter = 0;
         schedule_level_completed();
@@ -158,7 +164,7 @@ void DefusalStage::after_cut() {
 }
 
 void DefusalStage::schedule_level_completed() {
-    schedule_once(level_.level_completed, [this](float elapsed) { level_completed(elapsed); }, kLevelCompletedDelay);
+    schedule_once(level_completed_key(), [this](float elapsed) { level_completed(elapsed); }, kLevelCompletedDelay);
 }
 
 void DefusalStage::bomb_cutter_animation() {

@@ -68,17 +68,20 @@ public:
     void touch_moved(const eng::Touch& touch) override;
 
 protected:
+    // A stage on a table that a test made.
     explicit DefusalStage(const DefusalLevel& level);
+    // The stage of a level of the level list, on its table there. For a
+    // number the list does not hold the build fails, with a log line.
+    explicit DefusalStage(int listed_level);
 
     // The level-complete panel, 1.0 s after the last bomb's cut.
     void stage_Level_Completed();
 
     // Hooks that each named class routes through its named members
     // (View3_1_pause_action, View3_1_Level_Completed, View3_1_game_over_action).
-    // The pause, after the pause button's click.
-    virtual void pause_action() { stage_pause_action(*this); }
-    // The panel, once, 1.0 s after the last bomb's cut.
+    // The panel, once, 1.0 s after the last bomb's cut, under this key.
     virtual void level_completed(float) { stage_Level_Completed(); }
+    virtual const char* level_completed_key() const { return "level_completed"; }
     // The game-over overlay, once, 0.5 s after the explosion.
     void stage_game_over(float elapsed) override;
 
@@ -95,6 +98,7 @@ private:
     bool wire_cut() const { return redCut || greenCut || blueCut; }
 
     const DefusalLevel& level_;
+    int unlistedLevel_ = 0;  // the number the level list does not hold, if any
 };
 
 // The star rule: earned stars for the ticks left when the panel is built.

@@ -1,66 +1,87 @@
 #pragma once
 // The defusal stages of the levels, the second stage of each level: thin
-// named classes over the one defusal stage in defusal_stage.h, each driven by
-// its level's table in defusal_levels.h. A search stage opens its level's
+// named classes over the one defusal stage in defusal_stage.h, each run on
+// its level's table from the level list. A search stage opens its level's
 // defusal stage at its last find through the class's scene().
 #include "stages/defusal/defusal_stage.h"
+#include "stages/named_stage.h"
 
-// One level's class: its factories and its named members, each the shared
-// code run for this stage. The pause button, the time-out and the last cut
-// reach the shared code through the named members.
-#define DEFUSAL_STAGE_CLASS(Class, level_table, PauseAction, PlayAction, RefreshAction, MapAction, \
-                            GameOverAction, LevelCompleted)                                        \
-    class Class : public DefusalStage {                                                            \
-    public:                                                                                        \
-        static Class* create() { return create_screen<Class>(); }                                  \
-        static eng::Scene* scene() { return make_screen_scene<Class>(#Class); }                    \
-                                                                                                   \
-        void PauseAction() { stage_pause_action(*this); }                                          \
-        void PlayAction() { stage_pause_play_action(*this); }                                      \
-        void RefreshAction() { stage_pause_refresh_action(*this); }                                \
-        void MapAction() { stage_pause_map_action(*this); }                                        \
-        void GameOverAction(float) { stage_game_over_action(*this); }                              \
-        void LevelCompleted(float) { stage_Level_Completed(); }                                    \
-                                                                                                   \
-    protected:                                                                                     \
-        void pause_action() override { PauseAction(); }                                            \
-        void stage_game_over(float elapsed) override { GameOverAction(elapsed); }                  \
-        void level_completed(float elapsed) override { LevelCompleted(elapsed); }                  \
-                                                                                                   \
-    private:                                                                                       \
-        template <class T>                                                                         \
-        friend T* create_screen();                                                                 \
-        Class() : DefusalStage(level_table) {}                                                     \
+// The members every defusal stage class names: the pause overlay's four
+// actions (under pause_prefix), the game-over action (game_over_prefix) and
+// the level-complete callback (completed_prefix), each the shared code run
+// for this stage. Levels 2 to 10 name all of them after the class, level 1
+// after the level. The pause button, the time-out and the last cut reach the
+// shared code through them, and the two one-shot callbacks are scheduled
+// under their own names.
+#define DEFUSAL_STAGE_MEMBERS(Class, pause_prefix, game_over_prefix, completed_prefix)             \
+public:                                                                                             \
+    static constexpr const char* kClassName = #Class;                                               \
+    void pause_prefix##_pause_action() { stage_pause_action(*this); }                               \
+    void pause_prefix##_pause_play_action() { stage_pause_play_action(*this); }                     \
+    void pause_prefix##_pause_refresh_action() { stage_pause_refresh_action(*this); }               \
+    void pause_prefix##_pause_map_action() { stage_pause_map_action(*this); }                       \
+    void game_over_prefix##_game_over_action(float) { stage_game_over_action(*this); }              \
+    void completed_prefix##_Level_Completed(float) { stage_Level_Completed(); }                     \
+                                                                                                    \
+protected:                                                                                          \
+    void pause_action() override { pause_prefix##_pause_action(); }                                 \
+    void stage_game_over(float elapsed) override { game_over_prefix##_game_over_action(elapsed); }  \
+    const char* stage_game_over_key() const override {                                              \
+        return STAGE_MEMBER_NAME(game_over_prefix##_game_over_action);                              \
+    }                                                                                               \
+    void level_completed(float elapsed) override { completed_prefix##_Level_Completed(elapsed); }  \
+    const char* level_completed_key() const override {                                              \
+        return STAGE_MEMBER_NAME(completed_prefix##_Level_Completed);                               \
     }
 
-// Levels 2 to 10 name their members after the class: View2_1_pause_action,
-// View2_1_game_over_action, View2_1_Level_Completed and so on.
-#define NUMBERED_DEFUSAL_STAGE_CLASS(Class, level_table)                                           \
-    DEFUSAL_STAGE_CLASS(Class, level_table, Class##_pause_action, Class##_pause_play_action,       \
-                        Class##_pause_refresh_action, Class##_pause_map_action,                   \
-                        Class##_game_over_action, Class##_Level_Completed)
+// One bomb on the first bomb art.
+class View_1_1 : public NamedStage<View_1_1, DefusalStage, 1> {
+    DEFUSAL_STAGE_MEMBERS(View_1_1, view1, view1_1, View1)
+};
 
-// Level 1 names its members after the level.
-DEFUSAL_STAGE_CLASS(View_1_1, kDefusalLevel1, view1_pause_action, view1_pause_play_action,
-                    view1_pause_refresh_action, view1_pause_map_action, view1_1_game_over_action,
-                    View1_Level_Completed);
 // Two bombs counted in view2_bomb_count; the stage opens itself again for
 // the second.
-NUMBERED_DEFUSAL_STAGE_CLASS(View2_1, kDefusalLevel2);
+class View2_1 : public NamedStage<View2_1, DefusalStage, 2> {
+    DEFUSAL_STAGE_MEMBERS(View2_1, View2_1, View2_1, View2_1)
+};
+
 // One bomb, the first bomb art at points of its own.
-NUMBERED_DEFUSAL_STAGE_CLASS(View3_1, kDefusalLevel3);
+class View3_1 : public NamedStage<View3_1, DefusalStage, 3> {
+    DEFUSAL_STAGE_MEMBERS(View3_1, View3_1, View3_1, View3_1)
+};
+
 // One bomb on level 1's close-up.
-NUMBERED_DEFUSAL_STAGE_CLASS(View4_1, kDefusalLevel4);
+class View4_1 : public NamedStage<View4_1, DefusalStage, 4> {
+    DEFUSAL_STAGE_MEMBERS(View4_1, View4_1, View4_1, View4_1)
+};
+
 // Two bombs on level 1's close-up, counted in view2_bomb_count.
-NUMBERED_DEFUSAL_STAGE_CLASS(View5_1, kDefusalLevel5);
+class View5_1 : public NamedStage<View5_1, DefusalStage, 5> {
+    DEFUSAL_STAGE_MEMBERS(View5_1, View5_1, View5_1, View5_1)
+};
+
 // Three bombs on the second bomb art, counted in view2_bomb_count.
-NUMBERED_DEFUSAL_STAGE_CLASS(View6_1, kDefusalLevel6);
+class View6_1 : public NamedStage<View6_1, DefusalStage, 6> {
+    DEFUSAL_STAGE_MEMBERS(View6_1, View6_1, View6_1, View6_1)
+};
+
 // Four bombs on level 6's close-up, counted in View7_bomb_count.
-NUMBERED_DEFUSAL_STAGE_CLASS(View7_1, kDefusalLevel7);
+class View7_1 : public NamedStage<View7_1, DefusalStage, 7> {
+    DEFUSAL_STAGE_MEMBERS(View7_1, View7_1, View7_1, View7_1)
+};
+
 // Three bombs on level 6's close-up, counted in view2_bomb_count.
-NUMBERED_DEFUSAL_STAGE_CLASS(View8_1, kDefusalLevel8);
+class View8_1 : public NamedStage<View8_1, DefusalStage, 8> {
+    DEFUSAL_STAGE_MEMBERS(View8_1, View8_1, View8_1, View8_1)
+};
+
 // Four bombs on level 6's close-up, counted in view2_bomb_count.
-NUMBERED_DEFUSAL_STAGE_CLASS(View9_1, kDefusalLevel9);
+class View9_1 : public NamedStage<View9_1, DefusalStage, 9> {
+    DEFUSAL_STAGE_MEMBERS(View9_1, View9_1, View9_1, View9_1)
+};
+
 // Three bombs on the second bomb art at points of its own, counted in
 // view2_bomb_count.
-NUMBERED_DEFUSAL_STAGE_CLASS(View10_1, kDefusalLevel10);
+class View10_1 : public NamedStage<View10_1, DefusalStage, 10> {
+    DEFUSAL_STAGE_MEMBERS(View10_1, View10_1, View10_1, View10_1)
+};

@@ -1,7 +1,8 @@
 // The level-complete panel that ends a level, with the star rule and the
 // progress rule.
 #include "common/game_state.h"
-#include "screens/level_screen.h"
+#include "common/scale_pulse.h"
+#include "common/scene_links.h"
 #include "stages/defusal/defusal_stage.h"
 
 namespace {
@@ -81,13 +82,10 @@ void DefusalStage::stage_Level_Completed() {
     for (int i = 0; i < earned && i < 3; ++i) {
         eng::Sprite* star = *stars[i];
         star->set_visible(true);
-        star->run_action(eng::Sequence::create({
-            eng::ScaleTo::create(kPopGrow[i], kPopOvershoot * designScaleX, kPopOvershoot * designScaleY),
-            eng::ScaleTo::create(kPopSettle[i], designScaleX, designScaleY),
-        }));
+        scale_pulse(*this, star, kPopOvershoot, kPopGrow[i], kPopSettle[i]);
     }
 
     schedule_member_once(kGotoLevelScreenKey, &DefusalStage::Goto_Level_Screen, kLevelMapDelay);
 }
 
-void DefusalStage::Goto_Level_Screen(float) { show_scene_fade(kLevelMapFade, Level_Screen::scene()); }
+void DefusalStage::Goto_Level_Screen(float) { show_scene_fade(kLevelMapFade, level_map_scene()); }

@@ -3,9 +3,7 @@
 #include <utility>
 
 #include "common/game_state.h"
-#include "stages/defusal/defusal_stages.h"
 #include "stages/search/search_stage.h"
-#include "stages/search/search_stages.h"
 
 namespace {
 
@@ -82,7 +80,7 @@ SearchObjectRow two_part_row(int tested, int back, int front, int bomb, int plac
 // levels 6 to 10 at this z, over it.
 constexpr int kPauseOverBombsZ = 200;
 
-StageRules search_rules(eng::Scene* (*own_scene)(), int pause_z = 0) {
+StageRules search_rules(int pause_z = 0) {
     StageRules rules;
     rules.search_stage = true;
     rules.countdown_key = kTimerKey;
@@ -90,14 +88,12 @@ StageRules search_rules(eng::Scene* (*own_scene)(), int pause_z = 0) {
     rules.game_over_key = kGameOverKey;
     rules.pause_z = pause_z;
     rules.game_over_z = kSearchGameOverZ;
-    rules.restart_scene = own_scene;
     return rules;
 }
 
 SearchLevel make_level1() {
     SearchLevel level;
-    level.number = 1;
-    level.stage = search_rules(&View_1::scene);
+    level.stage = search_rules();
     level.stage.stops_all_effects = true;
     level.stage.writes_view1_clock = true;
     level.stage.restart_resets_time = true;
@@ -136,14 +132,12 @@ SearchLevel make_level1() {
     level.timerInterval = 0.5f;
     level.gateObjectsOnGameOver = true;
     level.backgroundMissClick = false;
-    level.defusalScene = &View_1_1::scene;
     return level;
 }
 
 SearchLevel make_level2() {
     SearchLevel level;
-    level.number = 2;
-    level.stage = search_rules(&View2::scene);
+    level.stage = search_rules();
     level.stage.stops_all_effects = true;
     level.stage.writes_view1_clock = true;
 
@@ -170,15 +164,13 @@ SearchLevel make_level2() {
     level.gateObjectsOnGameOver = true;
     level.backgroundMissClick = true;
     level.bombCounter = &view2_bomb_count;
-    level.defusalScene = &View2_1::scene;
     return level;
 }
 
 
 SearchLevel make_level3() {
     SearchLevel level;
-    level.number = 3;
-    level.stage = search_rules(&View3::scene);
+    level.stage = search_rules();
     level.stage.restart_resets_time = true;
 
     // Place 0 lies in the dustbin, the others under the four objects.
@@ -214,14 +206,12 @@ SearchLevel make_level3() {
     // Object taps still count after the sixth miss; the game-over overlay
     // takes every touch in play, so this shows only at the touch handler.
     level.gateObjectsOnGameOver = false;
-    level.defusalScene = &View3_1::scene;
     return level;
 }
 
 SearchLevel make_level4() {
     SearchLevel level;
-    level.number = 4;
-    level.stage = search_rules(&View4::scene);
+    level.stage = search_rules();
 
     level.bombs = {bomb("View4_Obj_bomb.png", {{756, 286}, {312, 61}, {658, 226}, {464, 284}, {655, 280}})};
     level.drawLogs = draw_logs(kOneBombLog, 1);
@@ -251,14 +241,12 @@ SearchLevel make_level4() {
     };
 
     level.timerInterval = 1.0f;
-    level.defusalScene = &View4_1::scene;
     return level;
 }
 
 SearchLevel make_level5() {
     SearchLevel level;
-    level.number = 5;
-    level.stage = search_rules(&View5::scene);
+    level.stage = search_rules();
 
     // Both bombs are level 4's.
     level.bombs = {bomb("View4_Obj_bomb.png", {{348, 365}, {738, 152}, {589, 102}}),
@@ -292,14 +280,12 @@ SearchLevel make_level5() {
     level.timerInterval = 0.5f;
     level.bombCounter = &view2_bomb_count;
     level.resetsMinutes = true;
-    level.defusalScene = &View5_1::scene;
     return level;
 }
 
 SearchLevel make_level6() {
     SearchLevel level;
-    level.number = 6;
-    level.stage = search_rules(&View6::scene, kPauseOverBombsZ);
+    level.stage = search_rules(kPauseOverBombsZ);
 
     level.bombs = {bomb("View6_Obj_bomb.png", {{97, 204}, {992, 334}}),
                    bomb("View6_Obj_bomb.png", {{687, 365}, {595, 127}}),
@@ -333,14 +319,12 @@ SearchLevel make_level6() {
     level.timerInterval = 0.5f;
     level.bombCounter = &view2_bomb_count;
     level.resetsMinutes = true;
-    level.defusalScene = &View6_1::scene;
     return level;
 }
 
 SearchLevel make_level7() {
     SearchLevel level;
-    level.number = 7;
-    level.stage = search_rules(&View7::scene, kPauseOverBombsZ);
+    level.stage = search_rules(kPauseOverBombsZ);
 
     level.bombs = {bomb("View7_Obj_bomb.png", {{760, 214}, {998, 238}}),
                    bomb("View7_Obj_bomb.png", {{940, 204}, {377, 238}}),
@@ -384,14 +368,12 @@ SearchLevel make_level7() {
     level.timerInterval = 0.5f;
     level.bombCounter = &View7_bomb_count;
     level.resetsMinutes = true;
-    level.defusalScene = &View7_1::scene;
     return level;
 }
 
 SearchLevel make_level8() {
     SearchLevel level;
-    level.number = 8;
-    level.stage = search_rules(&View8::scene, kPauseOverBombsZ);
+    level.stage = search_rules(kPauseOverBombsZ);
 
     level.bombs = {bomb("View8_Obj_bomb_1.png", {{171, 56}, {931, 50}, {696, 96}, {302, 474}}),
                    bomb("View8_Obj_bomb_2.png", {{45, 99}, {138, 106}, {401, 129}, {538, 129}}),
@@ -426,14 +408,12 @@ SearchLevel make_level8() {
     level.timerInterval = 0.5f;
     level.bombCounter = &view2_bomb_count;
     level.resetsMinutes = true;
-    level.defusalScene = &View8_1::scene;
     return level;
 }
 
 SearchLevel make_level9() {
     SearchLevel level;
-    level.number = 9;
-    level.stage = search_rules(&View9::scene, kPauseOverBombsZ);
+    level.stage = search_rules(kPauseOverBombsZ);
 
     level.bombs = {bomb("View9_Obj_bomb_1.png", {{301, 251}, {760, 192}, {474, 105}}),
                    bomb("View9_Obj_bomb_1.png", {{799, 72}, {52, 56}, {861, 49}}),
@@ -470,14 +450,12 @@ SearchLevel make_level9() {
     level.timerInterval = 0.5f;
     level.bombCounter = &view2_bomb_count;
     level.resetsMinutes = true;
-    level.defusalScene = &View9_1::scene;
     return level;
 }
 
 SearchLevel make_level10() {
     SearchLevel level;
-    level.number = 10;
-    level.stage = search_rules(&View10::scene, kPauseOverBombsZ);
+    level.stage = search_rules(kPauseOverBombsZ);
 
     // Level 6's bombs; bomb 2's place 1 lies inside a two-part object.
     level.bombs = {bomb("View6_Obj_bomb.png", {{234, 482}, {72, 64}, {885, 354}}),
@@ -515,16 +493,18 @@ SearchLevel make_level10() {
     level.timerInterval = 0.5f;
     level.bombCounter = &view2_bomb_count;
     level.resetsMinutes = true;
-    level.defusalScene = &View10_1::scene;
     return level;
 }
 
 }  // namespace
 
-const SearchLevel* search_level(int number) {
-    static const SearchLevel levels[10] = {make_level1(), make_level2(), make_level3(), make_level4(),
-                                           make_level5(), make_level6(), make_level7(), make_level8(),
-                                           make_level9(), make_level10()};
-    if (number < 1 || number > 10) return nullptr;
-    return &levels[number - 1];
-}
+const SearchLevel kSearchLevel1 = make_level1();
+const SearchLevel kSearchLevel2 = make_level2();
+const SearchLevel kSearchLevel3 = make_level3();
+const SearchLevel kSearchLevel4 = make_level4();
+const SearchLevel kSearchLevel5 = make_level5();
+const SearchLevel kSearchLevel6 = make_level6();
+const SearchLevel kSearchLevel7 = make_level7();
+const SearchLevel kSearchLevel8 = make_level8();
+const SearchLevel kSearchLevel9 = make_level9();
+const SearchLevel kSearchLevel10 = make_level10();

@@ -6,12 +6,9 @@
 #include <cstdint>
 #include <vector>
 
+#include "common/scene_links.h"
 #include "engine/geometry.h"
 #include "stages/stage_frame.h"
-
-namespace eng {
-class Scene;
-}
 
 constexpr int kMaxSearchBombs = 4;
 constexpr int kMaxHidingPlaces = 6;  // per bomb
@@ -67,8 +64,8 @@ struct SearchDrawLog {
 };
 
 struct SearchLevel {
-    int number = 0;
-    StageRules stage;             // pause and game-over z, time-out, restart
+    int number = 0;               // set by the level list
+    StageRules stage;             // pause and game-over z, time-out; the list sets the restart
 
     std::vector<SearchBomb> bombs;          // drawn in this order
     std::vector<SearchDrawLog> drawLogs;
@@ -80,10 +77,22 @@ struct SearchLevel {
     bool backgroundMissClick = true;   // a background miss with tries left plays the click
     std::int32_t* bombCounter = nullptr;  // set to 0 by the build
     bool resetsMinutes = false;        // the build sets view1_Minutes to 0
-    // Opened behind the fade at the last find; without one the search stage
-    // logs that and stays.
-    eng::Scene* (*defusalScene)() = nullptr;
+    // Opened behind the fade at the last find (the level list joins the
+    // level's defusal stage here); without one the search stage logs that
+    // and stays.
+    SceneFactory defusalScene = nullptr;
 };
 
-// The level's table (1 to 10), built on first use; null for any other number.
-const SearchLevel* search_level(int number);
+// Each level's table as its scene is laid out, before the level list
+// (stages/levels.h) joins it to the level's defusal stage; the stages run on
+// the joined tables.
+extern const SearchLevel kSearchLevel1;
+extern const SearchLevel kSearchLevel2;
+extern const SearchLevel kSearchLevel3;
+extern const SearchLevel kSearchLevel4;
+extern const SearchLevel kSearchLevel5;
+extern const SearchLevel kSearchLevel6;
+extern const SearchLevel kSearchLevel7;
+extern const SearchLevel kSearchLevel8;
+extern const SearchLevel kSearchLevel9;
+extern const SearchLevel kSearchLevel10;

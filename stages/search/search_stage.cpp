@@ -1,27 +1,38 @@
 #include "stages/search/search_stage.h"
 
+#include "common/blink.h"
 #include "common/game_state.h"
+#include "common/hud_label.h"
+#include "common/more_games.h"
+#include "common/scale_pulse.h"
 #include "common/sound.h"
+#include "stages/levels.h"
+#include "stages/pause_button.h"
 
 namespace {
 
 constexpr const char* kLightImage = "Light_1.png";
 constexpr const char* kRedLightImage = "Light_3.png";
 constexpr const char* kGreenLightImage = "Light_2.png";
-constexpr const char* kPauseButtonImage = "puase.png";
 constexpr const char* kTimePanelImage = "Time_panal.png";
 constexpr const char* kTriesIconImage = "try_1.png";
-constexpr const char* kMoreGamesImage = "moregames.png";
 constexpr float kTriesFontSize = 24.f;
 
 constexpr float kPulseFactor = 1.1f, kPulseUp = 0.1f, kPulseDown = 0.2f;
-constexpr float kMoreGamesFactor = 0.9f, kMoreGamesTime = 0.1f;
 
 }  // namespace
 
 SearchStage::SearchStage(const SearchLevel& level) : StageLayer(level.stage), level_(level) {}
 
+SearchStage::SearchStage(int listed_level) : SearchStage(table_or_empty(search_level(listed_level))) {
+    if (!search_level(listed_level)) unlistedLevel_ = listed_level;
+}
+
 bool SearchStage::build() {
+    if (unlistedLevel_ != 0) {
+        eng::log("level %d is not in the level list: no search stage", unlistedLevel_);
+        return false;
+    }
     if (!eng::Layer::init()) return false;
 
     const int bomb_count = static_cast<int>(level_.bombs.size());
@@ -86,17 +97,12 @@ void SearchStage::add_heads_up_display() {
     redLight = add_scaled_sprite(kRedLightImage, design_point(971.f, 507.f));
     redLight->set_visible(false);
     greenLight = add_scaled_sprite(kGreenLightImage, design_point(971.f, 511.f));
-    pauseButton = add_scaled_sprite(kPauseButtonImage, design_point(963.f, 638.f));
+    pauseButton = add_pause_button(*this);
     timePanel = add_scaled_sprite(kTimePanelImage, design_point(121.f, 653.f));
     stage_clock(*this, kSearchClockStyle);
     triesIcon = add_scaled_sprite(kTriesIconImage, design_point(137.f, 593.f));
 
-    triesLabel = eng::Label::create_ttf("05", kClockFont, kTriesFontSize, eng::Size(), eng::TextHAlign::center,
-                                        eng::TextVAlign::top);
-    triesLabel->set_position(design_point(186.f, 594.f));
-    scale_by_design(triesLabel);
-    triesLabel->set_color(eng::Color3B::white());
-    add_child(triesLabel, 0);
+    triesLabel = add_hud_label(*this, "05", kClockFont, kTriesFontSize, 186.f, 594.f, eng::Color3B::white());
 
     moreGamesButton = add_scaled_sprite(kMoreGamesImage, design_point(100.f, 500.f));
 }
@@ -112,30 +118,16 @@ void SearchStage::stage_restart_countdown(float interval) {
 
 void SearchStage::timer(float) { stage_countdown_tick(*this); }
 
-void SearchStage::red_light_action() {
-    redLight->run_action(eng::Sequence::create(
-        {eng::Show::create(), eng::DelayTime::create(kLightOnTime), eng::Hide::create()}));
-}
+void SearchStage::red_light_action() { blink(redLight, kLightOnTime); }
 
-void SearchStage::green_light_action() {
-    greenLight->run_action(eng::Sequence::create(
-        {eng::Show::create(), eng::DelayTime::create(kLightOnTime), eng::Hide::create()}));
-}
+void SearchStage::green_light_action() { blink(greenLight, kLightOnTime); }
 
 void SearchStage::search_game_over_action() { stage_game_over_action(*this); }
 
 void SearchStage::touch_pressed() {
-    if (moreGamesButton->bounding_box().contains_point(touchPoint)) {
-        eng::Ads::instance().show_full_screen();
-        moreGamesButton->run_action(eng::Sequence::create(
-            {eng::ScaleTo::create(kMoreGamesTime, kMoreGamesFactor * designScaleX, kMoreGamesFactor * designScaleY),
-             eng::ScaleTo::create(kMoreGamesTime, designScaleX, designScaleY)}));
-    }
-    if (pauseButton->bounding_box().contains_point(touchPoint)) {
-        play_sound_effect(kClickSound);
-        pause_action();
-        return;
-    }
+    // The more-games button does not take the touch.
+    press_more_games(*this, moreGamesButton);
+    if (press_pause_button(*this, pauseButton)) return;
     if (!gameOver || !level_.gateObjectsOnGameOver) {
         for (const SearchObjectRow& row : level_.chain) {
             if (sceneSprites[row.tested]->bounding_box().contains_point(touchPoint)) {
@@ -157,11 +149,7 @@ void SearchStage::run_row(const SearchObjectRow& row) {
             {eng::MoveTo::create(row.motion.moveTime, design_point(row.motion.target.x, row.motion.target.y)),
              eng::RotateTo::create(row.motion.turnTime, row.motion.angle)}));
     }
-    for (int index : row.pulsed) {
-        sceneSprites[index]->run_action(eng::Sequence::create(
-            {eng::ScaleTo::create(kPulseUp, kPulseFactor * designScaleX, kPulseFactor * designScaleY),
-             eng::ScaleTo::create(kPulseDown, designScaleX, designScaleY)}));
-    }
+    for (int index : row.pulsed) scale_pulse(*this, sceneSprites[index], kPulseFactor, kPulseUp, kPulseDown);
     if (row.swapSprite != kNoSprite) sceneSprites[row.swapSprite]->set_texture(row.swapImage);
 
     if (placed[row.bomb][row.place]) {
@@ -183,7 +171,7 @@ void SearchStage::find(const SearchObjectRow& row) {
         // The countdown keeps running through the fade.
         schedule(kGreenLightKey, [this](float) { green_light_action(); }, kLightInterval);
         unschedule(kRedLightKey);
-        show_scene_fade(row.fade, level_.defusalScene());
+        show_scene_fade(row.fade, linked_scene(level_.defusalScene, "defusal stage"));
     }
     eng::log("FInd++++++++");
 }

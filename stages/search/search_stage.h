@@ -58,7 +58,11 @@ public:
     void stage_restart_countdown(float interval) override;
 
 protected:
+    // A stage on a table that a test made.
     explicit SearchStage(const SearchLevel& level);
+    // The stage of a level of the level list, on its table there. For a
+    // number the list does not hold the build fails, with a log line.
+    explicit SearchStage(int listed_level);
 
     // The shared bodies of the named members.
     void red_light_action();
@@ -66,8 +70,7 @@ protected:
     void search_game_over_action();
 
     void touch_pressed() override;
-    // The class's own pause action, run by the pause button.
-    virtual void pause_action() = 0;
+    void stage_game_over(float) override { search_game_over_action(); }
 
 private:
     void add_scene();
@@ -79,4 +82,5 @@ private:
     bool all_found() const;
 
     const SearchLevel& level_;
+    int unlistedLevel_ = 0;  // the number the level list does not hold, if any
 };

@@ -1,90 +1,84 @@
 #pragma once
 // The search stages of the levels, the first stage of each level: thin named
-// classes over the one search stage in search_stage.h, each driven by its
-// level's table in search_levels.h. The level map opens them through scene(),
-// and every stage's restart button opens its level's search stage anew.
+// classes over the one search stage in search_stage.h, each run on its
+// level's table from the level list. The level map opens them through
+// scene(), and every stage's restart button opens its level's search stage
+// anew.
+#include "stages/named_stage.h"
 #include "stages/search/search_stage.h"
 
 // The members every search stage class carries under its own prefix ("view1"
-// in View_1, the class name in the others): the two factories, the pause
-// overlay's four actions, the game-over action and the two light blinks.
-// Their bodies are the same in every class and are written once, by
-// SEARCH_STAGE_DEFINITIONS in search_stages.cpp.
-#define SEARCH_STAGE_MEMBERS(Class, prefix)          \
-public:                                              \
-    static Class* create();                          \
-    static eng::Scene* scene();                      \
-                                                     \
-    void prefix##_pause_action();                    \
-    void prefix##_pause_play_action();               \
-    void prefix##_pause_refresh_action();            \
-    void prefix##_pause_map_action();                \
-    void prefix##_game_over_action(float elapsed);   \
-    void prefix##_red_light_action(float elapsed);   \
-    void prefix##_green_light_action(float elapsed); \
-                                                     \
-    void stage_game_over(float elapsed) override;    \
-                                                     \
-protected:                                           \
-    void pause_action() override;                    \
-                                                     \
-private:                                             \
-    template <class T>                               \
-    friend T* create_screen();                       \
-    Class();
+// in View_1, the class name in the others): the pause overlay's four
+// actions, the game-over action and the two light blinks, each the shared
+// code run for this stage. The pause button and the sixth miss reach the
+// shared code through them.
+#define SEARCH_STAGE_MEMBERS(Class, prefix)                                                \
+public:                                                                                    \
+    static constexpr const char* kClassName = #Class;                                      \
+    void prefix##_pause_action() { stage_pause_action(*this); }                            \
+    void prefix##_pause_play_action() { stage_pause_play_action(*this); }                  \
+    void prefix##_pause_refresh_action() { stage_pause_refresh_action(*this); }            \
+    void prefix##_pause_map_action() { stage_pause_map_action(*this); }                    \
+    void prefix##_game_over_action(float) { search_game_over_action(); }                   \
+    void prefix##_red_light_action(float) { red_light_action(); }                          \
+    void prefix##_green_light_action(float) { green_light_action(); }                      \
+                                                                                           \
+protected:                                                                                 \
+    void pause_action() override { prefix##_pause_action(); }                              \
+    void stage_game_over(float elapsed) override { prefix##_game_over_action(elapsed); }
 
 // Level 1: one bomb among six hiding places, one of them in the dustbin.
-class View_1 : public SearchStage {
+class View_1 : public NamedStage<View_1, SearchStage, 1> {
     SEARCH_STAGE_MEMBERS(View_1, view1)
 };
 
 // Level 2: two bombs with three hiding places each.
-class View2 : public SearchStage {
+class View2 : public NamedStage<View2, SearchStage, 2> {
     SEARCH_STAGE_MEMBERS(View2, View2)
 };
 
 // Level 3: one bomb among five hiding places, one of them in the dustbin;
 // object taps are not shut off by the sixth miss.
-class View3 : public SearchStage {
+class View3 : public NamedStage<View3, SearchStage, 3> {
     SEARCH_STAGE_MEMBERS(View3, View3)
 };
 
 // Level 4: one bomb among five hiding places; two objects answer through
 // invisible tap areas over them.
-class View4 : public SearchStage {
+class View4 : public NamedStage<View4, SearchStage, 4> {
     SEARCH_STAGE_MEMBERS(View4, View4)
 };
 
 // Level 5: two bombs with three hiding places each, two of them inside
 // two-part objects.
-class View5 : public SearchStage {
+class View5 : public NamedStage<View5, SearchStage, 5> {
     SEARCH_STAGE_MEMBERS(View5, View5)
 };
 
 // Level 6: three bombs with two hiding places each, one inside a two-part
 // object.
-class View6 : public SearchStage {
+class View6 : public NamedStage<View6, SearchStage, 6> {
     SEARCH_STAGE_MEMBERS(View6, View6)
 };
 
 // Level 7: four bombs with two hiding places each, one under a lid that
 // slides aside and turns over.
-class View7 : public SearchStage {
+class View7 : public NamedStage<View7, SearchStage, 7> {
     SEARCH_STAGE_MEMBERS(View7, View7)
 };
 
 // Level 8: three bombs with four, four and two hiding places.
-class View8 : public SearchStage {
+class View8 : public NamedStage<View8, SearchStage, 8> {
     SEARCH_STAGE_MEMBERS(View8, View8)
 };
 
 // Level 9: four bombs with three, three, two and two hiding places.
-class View9 : public SearchStage {
+class View9 : public NamedStage<View9, SearchStage, 9> {
     SEARCH_STAGE_MEMBERS(View9, View9)
 };
 
 // Level 10: three bombs with three, two and two hiding places, one inside a
 // two-part object.
-class View10 : public SearchStage {
+class View10 : public NamedStage<View10, SearchStage, 10> {
     SEARCH_STAGE_MEMBERS(View10, View10)
 };

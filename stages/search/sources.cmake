@@ -1,5 +1,4 @@
 set(SEARCH_SOURCES
   stages/search/search_levels.cpp
   stages/search/search_stage.cpp
-  stages/search/search_stages.cpp
 )

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "engine/engine.h"
-#include "tests/stages/search/search_fixture.h"
+#include "tests/support/level_facts.h"
 #include "tests/support/temp_folder.h"
 
 #ifndef DEFUSE_HEADLESS_BINARY

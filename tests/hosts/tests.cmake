@@ -6,8 +6,6 @@ add_executable(hosts_tests
   ${CMAKE_CURRENT_SOURCE_DIR}/hosts/script_test.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/hosts/store_access_test.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/hosts/whole_game_test.cpp
-  # What each level's search stage is, for playing every level in the runner.
-  ${CMAKE_CURRENT_SOURCE_DIR}/stages/search/search_fixture.cpp
 )
 target_link_libraries(hosts_tests PRIVATE host_support test_support test_system GTest::gtest_main)
 target_compile_definitions(hosts_tests PRIVATE DEFUSE_HEADLESS_BINARY="$<TARGET_FILE:defuse-headless>")

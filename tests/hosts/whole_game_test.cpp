@@ -28,7 +28,8 @@
 #include "engine/engine.h"
 #include "stages/defusal/defusal_levels.h"
 #include "stages/defusal/defusal_stage.h"
-#include "tests/stages/search/search_fixture.h"
+#include "stages/levels.h"
+#include "tests/support/level_facts.h"
 #include "tests/support/temp_folder.h"
 
 #ifndef DEFUSE_HEADLESS_BINARY

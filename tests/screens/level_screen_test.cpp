@@ -7,6 +7,8 @@
 #include <vector>
 
 #include "common/game_state.h"
+#include "common/scene_links.h"
+#include "screens/home_screen.h"
 #include "screens/level_screen.h"
 #include "tests/support/case_names.h"
 #include "tests/support/harness.h"
@@ -77,6 +79,35 @@ INSTANTIATE_TEST_SUITE_P(LevelSelection, UnlockRuleTest,
                          [](const ::testing::TestParamInfo<int>& info) {
                              return "selection_" + case_name(std::to_string(info.param));
                          });
+
+// A level added to the game comes to the map with its link: the map makes a
+// button for every linked level, unlocks it by the same rule and opens it.
+TEST_F(LevelScreenTest, EveryLinkedLevelGetsAButtonThatOpensItsStage) {
+    SceneLinks links = scene_links();
+    const std::size_t levels = links.levels.size();
+    links.levels.push_back({{"Level_1.png", 500.f, 650.f}, &Home_Screen::scene});
+    wire_scene_links(links);
+    EXPECT_EQ(unlocked_level_count(static_cast<std::int32_t>(levels)), static_cast<int>(levels) + 1);
+    EXPECT_EQ(unlocked_level_count(static_cast<std::int32_t>(levels) - 1), static_cast<int>(levels));
+    EXPECT_EQ(unlocked_level_count(INT_MAX), static_cast<int>(levels) + 1);
+
+    Level_Selection = static_cast<std::int32_t>(levels) - 1;
+    Level_Screen* map = build();
+    ASSERT_NE(map, nullptr);
+    ASSERT_EQ(map->levelButtons.size(), levels + 1);
+    EXPECT_EQ(map->levelButtons.back()->opacity(), 100) << "locked until the level before it is cleared";
+    EXPECT_EQ(map->levelButtons.back()->position(), map->design_point(500.f, 650.f));
+    EXPECT_EQ(map->children().size(), levels + 3);
+
+    Level_Selection = static_cast<std::int32_t>(levels);
+    map = build();
+    ASSERT_NE(map, nullptr);
+    EXPECT_EQ(map->levelButtons.back()->opacity(), 255);
+    clear_records();
+    tap(500.f, 650.f);
+    EXPECT_EQ(sounds(), std::vector<std::string>{"button-3.mp3"});
+    EXPECT_EQ(running_screen_name(), "Home_Screen");
+}
 
 // --- the map itself ---------------------------------------------------------------
 

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <functional>
 
+#include "app/scene_wiring.h"
 #include "common/game_state.h"
 
 #ifndef DEFUSE_ASSETS_DIR
@@ -13,6 +14,7 @@
 void GameHarness::SetUp() {
     eng::reset_engine();
     reset_game_state();
+    wire_scenes();
     char pattern[] = "/tmp/defuse-test-XXXXXX";
     const char* made = ::mkdtemp(pattern);
     ASSERT_NE(made, nullptr);

@@ -1,4 +1,7 @@
-add_library(test_support STATIC ${CMAKE_CURRENT_SOURCE_DIR}/support/harness.cpp)
+# Shared test support: the headless harness, and what each level is as the
+# player meets it.
+add_library(test_support STATIC ${CMAKE_CURRENT_SOURCE_DIR}/support/harness.cpp
+            ${CMAKE_CURRENT_SOURCE_DIR}/support/level_facts.cpp)
 target_include_directories(test_support PUBLIC ${PROJECT_SOURCE_DIR})
 target_link_libraries(test_support PUBLIC game engine GTest::gtest)
 target_compile_definitions(test_support PUBLIC DEFUSE_ASSETS_DIR="${DEFUSE_ASSETS_DIR}")

@@ -26,6 +26,7 @@
 #include <thread>
 #include <vector>
 
+#include "stages/levels.h"
 #include "stages/search/search_levels.h"
 #include "tests/support/child_process.h"
 #include "tests/support/temp_folder.h"
@@ -264,7 +265,7 @@ TEST_F(RandomPlay, ManySeedsKeepEveryRule) {
 TEST_F(RandomPlay, EveryStageSoakedAtLength) {
     std::vector<MonkeyRun> runs;
     std::vector<std::string> targets = {"title", "map"};
-    for (int level = 1; level <= 10; ++level) {
+    for (int level = 1; level <= level_count(); ++level) {
         const SearchLevel* search = search_level(level);
         if (!search) continue;
         targets.push_back("search:" + std::to_string(level));

@@ -19,6 +19,7 @@
 #include "hosts/headless/options.h"
 #include "hosts/headless/script.h"
 #include "hosts/headless/script_executor.h"
+#include "stages/levels.h"
 #include "tools/monkey/random_player.h"
 #include "tools/monkey/screen_offers.h"
 #include "tools/monkey/trace_check.h"
@@ -37,19 +38,26 @@ struct MonkeyOptions {
     SoakTarget soak;
 };
 
-const char* const kUsage =
-    "Usage: defuse-monkey --store FILE --script FILE [options]\n"
-    "  --store FILE        the settings file the game plays on\n"
-    "  --script FILE       where the script of the run is written\n"
-    "  --seed N            seed of the game and of the player (drawn and printed if not given)\n"
-    "  --window WxH        window size (default 1024x768)\n"
-    "  --events N          input events to play (default 1000)\n"
-    "  --progress P        first write the settings file afresh: first-run (no file), or 0 to 9\n"
-    "                      levels cleared\n"
-    "  --soak SCREEN       go to one screen and play there: title, map, search:N or defusal:N;\n"
-    "                      only events on that screen count\n"
-    "  --assets DIR        as for defuse-headless\n"
-    "Status 0: the run kept every rule; 1: a rule broke (said on standard error); 2: bad options.\n";
+// The progress a run can start from: 0 up to every level but the last
+// cleared (clearing the last one keeps the stored level below it).
+int highest_progress() { return level_count() - 1; }
+
+std::string usage() {
+    return "Usage: defuse-monkey --store FILE --script FILE [options]\n"
+           "  --store FILE        the settings file the game plays on\n"
+           "  --script FILE       where the script of the run is written\n"
+           "  --seed N            seed of the game and of the player (drawn and printed if not given)\n"
+           "  --window WxH        window size (default 1024x768)\n"
+           "  --events N          input events to play (default 1000)\n"
+           "  --progress P        first write the settings file afresh: first-run (no file), or 0 to " +
+           std::to_string(highest_progress()) +
+           "\n"
+           "                      levels cleared\n"
+           "  --soak SCREEN       go to one screen and play there: title, map, search:N or defusal:N;\n"
+           "                      only events on that screen count\n"
+           "  --assets DIR        as for defuse-headless\n"
+           "Status 0: the run kept every rule; 1: a rule broke (said on standard error); 2: bad options.\n";
+}
 
 int fail(const std::string& message) {
     std::cerr << kProgram << ": " << message << '\n';
@@ -89,14 +97,16 @@ bool parse(const std::vector<std::string>& args, MonkeyOptions* out, std::string
             out->progress_given = true;
             if (value == "first-run") {
                 out->progress = -1;
-            } else if (parse_whole_number(value, 9, &number)) {
+            } else if (parse_whole_number(value, static_cast<std::uint64_t>(highest_progress()), &number)) {
                 out->progress = static_cast<int>(number);
             } else {
-                *error = "--progress takes first-run or 0 to 9, not \"" + value + "\"";
+                *error = "--progress takes first-run or 0 to " + std::to_string(highest_progress()) + ", not \"" +
+                         value + "\"";
                 return false;
             }
         } else if (!parse_soak_target(value, &out->soak)) {
-            *error = "--soak takes title, map, search:N or defusal:N (N 1 to 10), not \"" + value + "\"";
+            *error = "--soak takes title, map, search:N or defusal:N (N 1 to " + std::to_string(level_count()) +
+                     "), not \"" + value + "\"";
             return false;
         }
     }
@@ -117,7 +127,7 @@ void write_progress(const std::string& path, int progress) {
     store.open(path);
     store.set_bool("isRunMoreThanOnce", true);
     store.set_int("Get_Level", progress);
-    store.set_int("Get_Current_Level", progress < 9 ? progress + 1 : 10);
+    store.set_int("Get_Current_Level", progress < highest_progress() ? progress + 1 : level_count());
     store.flush();
 }
 
@@ -140,7 +150,7 @@ int main(int argc, char** argv) {
     std::string error;
     if (!parse(std::vector<std::string>(argv + 1, argv + argc), &options, &error)) return fail(error + " (see --help)");
     if (options.host.help) {
-        std::cout << kUsage;
+        std::cout << usage();
         return 0;
     }
     if (!options.host.seed_given) {

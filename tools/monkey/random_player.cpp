@@ -4,6 +4,8 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "stages/levels.h"
+
 namespace {
 
 constexpr double kFramesPerSecond = 60.0;
@@ -69,7 +71,7 @@ bool parse_soak_target(const std::string& text, SoakTarget* out) {
         if (number.empty() || number.size() > 2 || number.find_first_not_of("0123456789") != std::string::npos)
             return false;
         target.level = std::atoi(number.c_str());
-        if (target.level < 1 || target.level > 10) return false;
+        if (target.level < 1 || target.level > level_count()) return false;
     }
     *out = target;
     return true;

@@ -20,7 +20,7 @@ struct SoakTarget {
     bool matches(const ScreenOffers& screen) const;
     std::string text() const;
 };
-// "title", "map", "search:N" or "defusal:N" with N from 1 to 10.
+// "title", "map", "search:N" or "defusal:N" with N a level of the game.
 bool parse_soak_target(const std::string& text, SoakTarget* out);
 
 struct Gesture {

@@ -88,10 +88,10 @@ void read_title(const Home_Screen& screen, Reader& read) {
 }
 
 void read_map(const Level_Screen& screen, Reader& read) {
-    for (int i = 0; i < 10; ++i) {
+    for (std::size_t i = 0; i < screen.levelButtons.size(); ++i) {
         const eng::Sprite* button = screen.levelButtons[i];
         if (Offer* offer = read.add(button, OfferRole::level_button)) {
-            offer->level = i + 1;
+            offer->level = static_cast<int>(i) + 1;
             offer->open = i == 0 || button->opacity() == Level_Screen::kUnlocked;
         }
         read.mark_typed(button);

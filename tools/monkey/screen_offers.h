@@ -15,7 +15,7 @@ enum class ScreenKind { none, loading, title, map, search, defusal, other };
 enum class OfferRole {
     node,          // any other sprite or menu item on the screen
     play,          // the title's play button
-    level_button,  // one of the map's ten
+    level_button,  // one of the map's level buttons
     map_home,      // the map's way back to the title
     intro_skip,    // the map's intro: its skip button
     object,        // a search stage's object

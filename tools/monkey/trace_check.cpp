@@ -7,6 +7,7 @@
 
 #include "engine/log.h"
 #include "engine/settings_store.h"
+#include "stages/levels.h"
 
 namespace {
 
@@ -265,8 +266,10 @@ void TraceChecker::end_dump() {
 
 void TraceChecker::store_set(const std::string& key, const std::string& value) {
     const int number = is_integer(value) ? std::atoi(value.c_str()) : -1000;
-    if (key == kLevelKey && (number < 0 || number > 9)) problem("\"Get_Level\" set out of 0 to 9");
-    if (key == kCurrentKey && (number < 1 || number > 10)) problem("\"Get_Current_Level\" set out of 1 to 10");
+    if (key == kLevelKey && (number < 0 || number > level_count() - 1))
+        problem("\"Get_Level\" set out of 0 to " + std::to_string(level_count() - 1));
+    if (key == kCurrentKey && (number < 1 || number > level_count()))
+        problem("\"Get_Current_Level\" set out of 1 to " + std::to_string(level_count()));
     pending_[key] = value;
 }
 
@@ -290,8 +293,9 @@ void TraceChecker::check_settings_file(const std::string& path) {
     std::string logged;
     const StoredProgress file = read_stored_progress(path, &logged);
     if (!logged.empty()) problem("the settings file does not load cleanly: " + logged);
-    if (file.level < 0 || file.level > 9) problem("the file's \"Get_Level\" is " + std::to_string(file.level));
-    if (file.current < 1 || file.current > 10)
+    if (file.level < 0 || file.level > level_count() - 1)
+        problem("the file's \"Get_Level\" is " + std::to_string(file.level));
+    if (file.current < 1 || file.current > level_count())
         problem("the file's \"Get_Current_Level\" is " + std::to_string(file.current));
     if (file.level != stored_.level || file.current != stored_.current) {
         problem("the file holds " + std::to_string(file.level) + "/" + std::to_string(file.current) +

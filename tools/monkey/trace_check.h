@@ -5,8 +5,9 @@
 //     back;
 //   - a search stage's tries label shows "00" to "05" and no clock label
 //     shows a negative value, in every dump;
-//   - "Get_Level" is only ever set to 0 to 9 and "Get_Current_Level" to 1 to
-//     10, and no flush stores less progress than the file held before;
+//   - "Get_Level" is only ever set to 0 to one below the level count and
+//     "Get_Current_Level" to 1 to the level count, and no flush stores less
+//     progress than the file held before;
 //   - afterwards the settings file loads cleanly, holds what was flushed
 //     last, and nothing is left beside it.
 #include <map>

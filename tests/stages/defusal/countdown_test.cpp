@@ -223,4 +223,46 @@ TEST_F(DefusalTimeOut, LevelTwoAtZeroOpensTheNextBombWhichDoesNotExplodeEither) 
     EXPECT_NE(stage()->explosionParticle, nullptr);
 }
 
+// Each level's two one-shot callbacks are scheduled under their members'
+// names: the game-over action at the time-out, the level-complete panel
+// after the last cut.
+struct CallbackNames {
+    int level;
+    const char* game_over;
+    const char* level_completed;
+};
+
+void PrintTo(const CallbackNames& c, std::ostream* os) { *os << "level " << c.level; }
+
+class DefusalCallbackNames : public DefusalHarness, public ::testing::WithParamInterface<CallbackNames> {};
+
+TEST_P(DefusalCallbackNames, TheOneShotCallbacksAreScheduledUnderTheirMembersNames) {
+    const CallbackNames& c = GetParam();
+    open_last_bomb(c.level, 0);
+    cut_hinted_wire();
+    EXPECT_TRUE(stage()->is_scheduled(c.level_completed));
+    EXPECT_FALSE(stage()->is_scheduled(c.game_over));
+
+    open_stage(c.level, 0);
+    TIME = 0;
+    step_seconds(1.1);
+    ASSERT_NE(stage()->explosionParticle, nullptr);
+    EXPECT_TRUE(stage()->is_scheduled(c.game_over));
+    EXPECT_FALSE(stage()->is_scheduled(c.level_completed));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Levels, DefusalCallbackNames,
+    ::testing::Values(CallbackNames{1, "view1_1_game_over_action", "View1_Level_Completed"},
+                      CallbackNames{2, "View2_1_game_over_action", "View2_1_Level_Completed"},
+                      CallbackNames{3, "View3_1_game_over_action", "View3_1_Level_Completed"},
+                      CallbackNames{4, "View4_1_game_over_action", "View4_1_Level_Completed"},
+                      CallbackNames{5, "View5_1_game_over_action", "View5_1_Level_Completed"},
+                      CallbackNames{6, "View6_1_game_over_action", "View6_1_Level_Completed"},
+                      CallbackNames{7, "View7_1_game_over_action", "View7_1_Level_Completed"},
+                      CallbackNames{8, "View8_1_game_over_action", "View8_1_Level_Completed"},
+                      CallbackNames{9, "View9_1_game_over_action", "View9_1_Level_Completed"},
+                      CallbackNames{10, "View10_1_game_over_action", "View10_1_Level_Completed"}),
+    PrintedName());
+
 }  // namespace

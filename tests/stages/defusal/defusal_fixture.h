@@ -7,7 +7,10 @@
 #include <vector>
 
 #include "stages/defusal/defusal_stages.h"
+#include "stages/levels.h"
 #include "tests/support/harness.h"
+
+inline const int kDefusalLevelCount = level_count();
 
 // A defusal stage driven by a level table that a test made (keep the table
 // alive while the stage runs).

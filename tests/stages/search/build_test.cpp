@@ -465,7 +465,7 @@ namespace {
 // sprites and places it has, so a row added later cannot reach outside them.
 TEST(SearchLevelTable, EveryLevelStaysInsideItsOwnSpritesAndPlaces) {
     int levels = 0;
-    for (int number = 1; number <= 10; ++number) {
+    for (int number = 1; number <= kLevelCount; ++number) {
         const SearchLevel* level = search_level(number);
         if (!level) continue;
         ++levels;
@@ -501,7 +501,7 @@ TEST(SearchLevelTable, EveryLevelStaysInsideItsOwnSpritesAndPlaces) {
     }
     EXPECT_EQ(levels, kLevelCount);
     EXPECT_EQ(search_level(0), nullptr);
-    EXPECT_EQ(search_level(11), nullptr);
+    EXPECT_EQ(search_level(kLevelCount + 1), nullptr);
 }
 
 }  // namespace

@@ -556,4 +556,41 @@ TEST_F(SearchFind, TheLightsSwitchOnlyAtTheLastFind) {
     EXPECT_FALSE(s->redLight->visible());
 }
 
+// A search stage on a table that a test made (keep the table alive while the
+// stage runs).
+class TableSearchStage : public SearchStage {
+public:
+    explicit TableSearchStage(const SearchLevel& level) : SearchStage(level) {}
+    static eng::Scene* scene(const SearchLevel& level) {
+        auto* stage = new TableSearchStage(level);
+        EXPECT_TRUE(stage->build());
+        stage->autorelease();
+        return wrap_in_scene(stage, "TableSearchStage");
+    }
+};
+
+// A level whose table has no defusal stage joined to it: the last find says
+// so and the stage plays on, its lights switched, its countdown running.
+TEST_F(SearchFind, ALastFindWithoutADefusalStageLogsAndStays) {
+    SearchLevel table = *search_level(1);
+    table.defusalScene = nullptr;
+    script_random({1});
+    run_scene(TableSearchStage::scene(table));
+    SearchStage* s = stage();
+    ASSERT_NE(s, nullptr);
+    const std::size_t starts = scene_starts().size();
+    clear_records();
+    tap_place(1, 0, 1);
+    EXPECT_TRUE(s->found[0]);
+    EXPECT_TRUE(logged("no defusal stage is linked; keeping the running screen"));
+    EXPECT_TRUE(logged("FInd++++++++"));
+    step_seconds(4.0);
+    EXPECT_EQ(scene_starts().size(), starts);
+    EXPECT_EQ(running_screen_name(), "TableSearchStage");
+    EXPECT_TRUE(s->is_scheduled("green_light_action"));
+    EXPECT_FALSE(s->is_scheduled("red_light_action"));
+    EXPECT_TRUE(s->is_scheduled("timer"));
+    EXPECT_EQ(seconds_text(), "52");
+}
+
 }  // namespace
