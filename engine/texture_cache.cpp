@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
@@ -78,16 +79,24 @@ bool Assets::load_manifest(const std::string& manifest_path) {
         ++number;
         std::string body = line.substr(0, line.find('#'));
         std::istringstream fields(body);
-        std::string name, width, height, extra;
+        std::string name, width, height, word, shape;
         if (!(fields >> name)) continue;  // blank or comment only
+        const bool dimensions = static_cast<bool>(fields >> width >> height);
+        while (fields >> word) shape += (shape.empty() ? "" : " ") + word;
+        // A number after the height is no shape: most likely a slip.
+        const bool shape_ok = shape.empty() || std::isalpha(static_cast<unsigned char>(shape[0]));
         Size size;
-        if (!(fields >> width >> height) || (fields >> extra) || !parse_dimension(width, &size.width) ||
+        if (!dimensions || !shape_ok || !parse_dimension(width, &size.width) ||
             !parse_dimension(height, &size.height)) {
             log_tag(kEngineLogTag, "asset manifest %s:%d: bad line skipped: %s", manifest_path.c_str(),
                     number, line.c_str());
             continue;
         }
         manifest_[name] = size;
+        if (shape.empty())
+            shapes_.erase(name);
+        else
+            shapes_[name] = shape;
     }
     return true;
 }
@@ -144,6 +153,12 @@ std::string Assets::find_image(const std::string& name, Size* size) {
     return path;
 }
 
+const std::string& Assets::manifest_shape(const std::string& name) const {
+    static const std::string none;
+    auto it = shapes_.find(name);
+    return it == shapes_.end() ? none : it->second;
+}
+
 void Assets::report_missing(const std::string& name) {
     if (std::find(reported_.begin(), reported_.end(), name) != reported_.end()) return;
     reported_.push_back(name);
@@ -159,6 +174,7 @@ void Assets::report_unreadable(const std::string& name, const std::string& why) 
 void Assets::reset() {
     paths_.clear();
     manifest_.clear();
+    shapes_.clear();
     reported_.clear();
     unreadable_.clear();
 }

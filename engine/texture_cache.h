@@ -42,14 +42,23 @@ public:
     // Folders searched in order for a file by name.
     void set_search_paths(const std::vector<std::string>& folders);
     const std::vector<std::string>& search_paths() const { return paths_; }
-    // Reads "name width height" lines; '#' starts a comment. Returns false
-    // (and logs) when the file cannot be read.
+    // Reads "name width height [shape ...]" lines; '#' starts a comment.
+    // The columns after the height, when the first begins with a letter,
+    // are how a host draws the image when it has no file (its stand-in):
+    // kept as written, for the host to read. Returns false (and logs) when
+    // the file cannot be read.
     bool load_manifest(const std::string& manifest_path);
-    void clear_manifest() { manifest_.clear(); }
+    void clear_manifest() {
+        manifest_.clear();
+        shapes_.clear();
+    }
     // Full path of a file found in the search paths, or empty. Names with a
     // path separator or ".." are never looked up outside the folders.
     std::string find(const std::string& name) const;
     bool manifest_size(const std::string& name, Size* out) const;
+    // The manifest's shape columns for a name, single-spaced; empty when
+    // it gives none.
+    const std::string& manifest_shape(const std::string& name) const;
     // Width and height from a PNG file's header; false when it is not a PNG.
     static bool read_png_size(const std::string& path, Size* out);
     // The same, false with why (for the log) also when a side is larger
@@ -69,6 +78,7 @@ public:
 private:
     std::vector<std::string> paths_;
     std::map<std::string, Size> manifest_;
+    std::map<std::string, std::string> shapes_;
     std::vector<std::string> reported_;
     std::vector<std::string> unreadable_;
 };

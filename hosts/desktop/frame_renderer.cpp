@@ -23,7 +23,6 @@
 namespace desktop {
 namespace {
 
-constexpr int kStandInNameSize = 12;  // pixels
 constexpr int kMaxTextureSide = 4096;
 constexpr int kSoftDotSide = 32;
 constexpr float kTwoPi = 6.28318530718f;
@@ -109,7 +108,7 @@ FrameRenderer::~FrameRenderer() {
         image.texture = nullptr;
     };
     for (auto& entry : images_) release(entry.second);
-    for (auto& entry : stand_ins_) release(entry.second);
+    for (auto& entry : stand_ins_) release(entry.second.image);
     for (auto& entry : texts_) release(entry.second.image);
     release(soft_dot_);
     for (auto& entry : fonts_)
@@ -230,11 +229,17 @@ void FrameRenderer::draw_geometry(const Image& image, int quads, double pixels) 
 
 void FrameRenderer::draw_image(const eng::Node* node, eng::Texture* texture, float opacity) {
     if (!texture) return;
-    const Image& image = image_for(texture);
-    if (!image.texture) return;
+    const Picture picture = picture_for(node, texture);
+    if (!picture.image->texture) return;
     eng::Size size = node->content_size();
     if (size.width <= 0.f || size.height <= 0.f) size = texture->size();
-    draw_quad(image, node->node_to_world_transform(), eng::Rect(0.f, 0.f, size.width, size.height), ImageRegion(),
+    // The picture's area is in the texture's units; the box may be sized
+    // apart from it.
+    const float kx = texture->size().width > 0.f ? size.width / texture->size().width : 1.f;
+    const float ky = texture->size().height > 0.f ? size.height / texture->size().height : 1.f;
+    const eng::Rect& a = picture.area;
+    draw_quad(*picture.image, node->node_to_world_transform(),
+              eng::Rect(a.min_x() * kx, a.min_y() * ky, a.size.width * kx, a.size.height * ky), ImageRegion(),
               tint(node, opacity));
 }
 
@@ -273,43 +278,66 @@ const Image& FrameRenderer::loaded(const std::string& path, const std::string& f
     return it->second;
 }
 
-const Image& FrameRenderer::image_for(eng::Texture* texture) {
+FrameRenderer::Picture FrameRenderer::picture_for(const eng::Node* node, eng::Texture* texture, bool whole_box) {
+    const eng::Size& size = texture->size();
     const std::string& path = texture->path();
     if (!path.empty()) {
         const Image& image = loaded(path, texture->file());
-        if (image.texture) return image;
+        if (image.texture) return Picture{&image, eng::Rect(0.f, 0.f, size.width, size.height)};
     }
-    return stand_in(texture->file(), texture->size());
+    StandInShape shape = shape_of(texture->file());
+    if (whole_box && shape.kind != StandInShape::Kind::rectangle) shape = StandInShape();
+    eng::Vec2 tip;
+    if (shape.kind == StandInShape::Kind::blade && node) {
+        // The reach is in window units from the middle, whatever the scale:
+        // back through the node's transform into its box.
+        eng::Size box = node->content_size();
+        if (box.width <= 0.f || box.height <= 0.f) box = size;
+        const eng::Affine world = node->node_to_world_transform();
+        const eng::Vec2 middle = world.apply(eng::Vec2(box.width * 0.5f, box.height * 0.5f));
+        const eng::Vec2 at = world.inverse().apply(eng::Vec2(middle.x + shape.reach.x, middle.y + shape.reach.y));
+        tip = eng::Vec2(at.x * size.width / box.width, at.y * size.height / box.height);
+    }
+    const StandIn& made = stand_in(texture->file(), size, shape, tip);
+    return Picture{&made.image, made.area};
 }
 
-const Image& FrameRenderer::stand_in(const std::string& file, const eng::Size& size) {
+const StandInShape& FrameRenderer::shape_of(const std::string& file) {
+    auto it = shapes_.find(file);
+    if (it != shapes_.end()) return it->second;
+    const std::string& text = eng::Assets::instance().manifest_shape(file);
+    StandInShape shape;
+    std::string why;
+    if (!parse_stand_in_shape(text, &shape, &why))
+        eng::log_tag(eng::kHostLogTag, "stand-in shape of %s not understood (%s): drawn as a rectangle", file.c_str(),
+                     why.c_str());
+    return shapes_.emplace(file, shape).first->second;
+}
+
+const FrameRenderer::StandIn& FrameRenderer::stand_in(const std::string& file, const eng::Size& size,
+                                                      const StandInShape& shape, const eng::Vec2& tip) {
     const int w = std::clamp(static_cast<int>(std::lround(size.width)), 1, kMaxTextureSide);
     const int h = std::clamp(static_cast<int>(std::lround(size.height)), 1, kMaxTextureSide);
-    const std::string key = file + '\n' + std::to_string(w) + 'x' + std::to_string(h);
+    const std::string key = file + '\n' + std::to_string(w) + 'x' + std::to_string(h) + '\n' +
+                            std::to_string(static_cast<int>(shape.kind));
+    // A blade's tip follows the window's scale: one texture a name, made
+    // again when the tip moves by a pixel or more.
+    const float limit = static_cast<float>(kMaxTextureSide);
+    const eng::Vec2 at(std::clamp(std::round(tip.x), -limit, limit), std::clamp(std::round(tip.y), -limit, limit));
     auto it = stand_ins_.find(key);
-    if (it != stand_ins_.end()) return it->second;
-
-    // Without an alpha channel: the name is blended into the fill, and the
-    // stand-in stays opaque, a plain copy.
-    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGB888);
-    if (surface) {
-        const eng::Color3B fill = stand_in_fill(file);
-        const eng::Color3B edge = stand_in_outline(file);
-        SDL_FillRect(surface, nullptr, SDL_MapRGBA(surface->format, edge.r, edge.g, edge.b, 255));
-        const SDL_Rect inner{kStandInOutline, kStandInOutline, w - 2 * kStandInOutline, h - 2 * kStandInOutline};
-        if (inner.w > 0 && inner.h > 0)
-            SDL_FillRect(surface, &inner, SDL_MapRGBA(surface->format, fill.r, fill.g, fill.b, 255));
-        if (TTF_Font* f = font(fallback_font_, kStandInNameSize)) {
-            if (SDL_Surface* name = TTF_RenderUTF8_Blended(f, file.c_str(), SDL_Color{255, 255, 255, 255})) {
-                SDL_Rect at{kStandInOutline + 2, kStandInOutline + 1, name->w, name->h};
-                SDL_Rect clip{kStandInOutline, kStandInOutline, std::max(0, inner.w), std::max(0, inner.h)};
-                SDL_SetClipRect(surface, &clip);
-                SDL_BlitSurface(name, nullptr, surface, &at);
-                SDL_FreeSurface(name);
-            }
-        }
+    if (it != stand_ins_.end()) {
+        if (shape.kind != StandInShape::Kind::blade || (it->second.tip.x == at.x && it->second.tip.y == at.y))
+            return it->second;
+        if (it->second.image.texture) SDL_DestroyTexture(it->second.image.texture);
+        stand_ins_.erase(it);
     }
-    return stand_ins_.emplace(key, make_image(surface)).first->second;
+    StandInPicture picture =
+        paint_stand_in(file, shape, w, h, at, [this](int px) { return font(fallback_font_, px); });
+    StandIn made;
+    made.area = picture.area;
+    made.tip = at;
+    made.image = make_image(picture.surface);
+    return stand_ins_.emplace(key, made).first->second;
 }
 
 TTF_Font* FrameRenderer::font(const std::string& path, int pixel_size) {
@@ -380,7 +408,8 @@ void FrameRenderer::draw_label(const eng::Label* label, float opacity) {
 void FrameRenderer::draw_progress(const eng::ProgressTimer* timer, float opacity) {
     const eng::Sprite* sprite = timer->sprite();
     if (!sprite || !sprite->texture()) return;
-    const Image& image = image_for(sprite->texture());
+    // A share of the box: its picture must fill the box.
+    const Image& image = *picture_for(sprite, sprite->texture(), true).image;
     const eng::Size size = timer->content_size();
     if (!image.texture || size.width <= 0.f || size.height <= 0.f) return;
     const eng::Affine world = timer->node_to_world_transform();

@@ -10,7 +10,8 @@
 // Children with a negative z are drawn before their parent, the rest after.
 // Opacity and colour are each node's own, except that a menu passes its
 // opacity on to its items. Images missing from the asset folder are drawn
-// as stand-ins (see stand_in.h), each made once into a texture of its own.
+// as stand-ins (see stand_in.h) in the colour, shape and label their name
+// and the manifest give, each made once into a texture of its own.
 //
 // Nothing is drawn of what cannot show: a hidden node and its children, a
 // node whose opacity comes to 0 (its children still draw, as their opacity
@@ -28,6 +29,7 @@
 #include "engine/geometry.h"
 #include "hosts/desktop/particle_compositor.h"
 #include "hosts/desktop/quad_painter.h"
+#include "hosts/desktop/stand_in.h"
 
 namespace eng {
 class Node;
@@ -84,9 +86,24 @@ private:
     SDL_FPoint to_pixels(const eng::Vec2& world) const;
     SDL_Color tint(const eng::Node* node, float opacity) const;
 
-    // The image a name draws with: the file's, or its stand-in.
-    const Image& image_for(eng::Texture* texture);
-    const Image& stand_in(const std::string& file, const eng::Size& size);
+    // What a texture draws with, and the part of the box it covers in the
+    // texture's own units: the file's image over the whole box, or the
+    // stand-in (shaped stand-ins cover their shape's bounds; with
+    // whole_box, the box alone). The node places a blade's tip.
+    struct Picture {
+        const Image* image;
+        eng::Rect area;
+    };
+    Picture picture_for(const eng::Node* node, eng::Texture* texture, bool whole_box = false);
+    // A stand-in, made once per name and size (and blade tip).
+    struct StandIn {
+        Image image;
+        eng::Rect area;
+        eng::Vec2 tip;
+    };
+    const StandIn& stand_in(const std::string& file, const eng::Size& size, const StandInShape& shape,
+                            const eng::Vec2& tip);
+    const StandInShape& shape_of(const std::string& file);
     // A particle file's pixels, else the soft dot's; for the compositor.
     const Pixels& particle_pixels(const std::string& file);
     const Image& particle_image(const std::string& file);
@@ -108,7 +125,8 @@ private:
     bool in_frame_ = false;
     std::uint64_t frame_ = 0;
     std::map<std::string, Image> images_;  // by path; no texture when unreadable
-    std::map<std::string, Image> stand_ins_;
+    std::map<std::string, StandIn> stand_ins_;
+    std::map<std::string, StandInShape> shapes_;
     std::map<std::pair<std::string, int>, TTF_Font*> fonts_;
     std::map<std::string, bool> font_reported_;
     std::map<std::string, CachedText> texts_;

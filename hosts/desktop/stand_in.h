@@ -1,26 +1,105 @@
 #pragma once
-// How an image the asset folder lacks is drawn: a filled rectangle of the
-// image's size with a darker two-pixel outline and the file name written
-// small in its top left corner.
+// How an image the asset folder lacks is drawn: its stand-in, a picture of
+// the image's manifest size that a player can play by.
 //
-// The fill colour is a pure function of the file name, so anyone can tell
-// what a stand-in will look like: h = 32-bit FNV-1a of the name's bytes
-// (offset basis 2166136261, prime 16777619), then
-//   red   = 64 + ((h      ) & 0xff) / 2
-//   green = 64 + ((h >>  8) & 0xff) / 2
-//   blue  = 64 + ((h >> 16) & 0xff) / 2
-// which keeps every channel between 64 and 191, light enough for the dark
-// outline and dark enough for the white name. The outline is the fill halved.
+// Colour. A file name that names a colour (a whole word of its letters, in
+// any case: "Wire_red.png", "View1_Wire_Red_1.png") is drawn in that colour,
+// so the hint and the wire it names match. Every other stand-in gets a
+// muted tone (a grey with a hint of a hue, of middle brightness) that
+// nobody reads as one of those colours; the tone is a pure function of the
+// name (its 32-bit FNV-1a hash), so neighbours differ and every run looks
+// the same.
+//
+// Shape. The manifest may give a stand-in a shape after its size; what lies
+// outside the shape is transparent. Points are the image's own pixels from
+// its bottom left corner, y up:
+//   (none)                  a filled rectangle with a darker outline
+//   band X1 Y1 X2 Y2 WIDTH  a band WIDTH pixels across, round at its ends,
+//                           along the line between the two points: a wire
+//   frame WIDTH             the rectangle's border, WIDTH pixels deep
+//   ellipse                 the ellipse the box holds
+//   blade DX DY             the rectangle with a blade from its middle to the
+//                           point DX DY window units from the middle,
+//                           whatever the image's scale, ringed, with a dot
+//                           on it: where a tool acts (beyond the box too)
+//
+// Label. Rectangles, ellipses and frames (in their top border) carry the
+// file name without its extension, wrapped at underscores, in white, shrunk
+// to fit; when even the smallest size does not fit, words are dropped from
+// the front, so the end that tells images apart stays ("Pause_screen_play"
+// keeps "play"). A label is always wholly inside its shape; one that cannot
+// fit is left out.
+#include <SDL.h>
+#include <SDL_ttf.h>
+
 #include <cstdint>
+#include <functional>
 #include <string>
+#include <vector>
 
 #include "engine/geometry.h"
 
 namespace desktop {
 
 std::uint32_t fnv1a(const std::string& text);
+
+enum class NamedColour { none, red, green, blue };
+// The colour a file name names, by its words (runs of letters).
+NamedColour colour_named_by(const std::string& file);
+// The words that name colours, lower case, for the drawing and its checks.
+const std::vector<std::string>& colour_words();
+eng::Color3B named_colour(NamedColour colour);
+// The named colour, else the name's muted tone.
 eng::Color3B stand_in_fill(const std::string& file);
+// The fill halved: the outline, and the edge of a band.
 eng::Color3B stand_in_outline(const std::string& file);
 constexpr int kStandInOutline = 2;  // pixels of the outline, inside the rectangle
+// A blade's steel and its edge (and ring).
+eng::Color3B blade_steel();
+eng::Color3B blade_edge();
+
+struct StandInShape {
+    enum class Kind { rectangle, band, frame, ellipse, blade };
+    Kind kind = Kind::rectangle;
+    eng::Vec2 from, to;  // band: the ends of its middle line
+    float width = 0.f;   // band: across; frame: its depth
+    eng::Vec2 reach;     // blade: the tip from the middle, in window units
+};
+// False, with the reason, when the text is no shape; the shape is then a
+// rectangle.
+bool parse_stand_in_shape(const std::string& text, StandInShape* shape, std::string* why);
+
+// A label laid out: its lines at a pixel size; no lines when none fits.
+struct StandInLabel {
+    int pixel_size = 0;
+    std::vector<std::string> lines;
+};
+// Text sizes in pixels at a font pixel size.
+struct TextMeasure {
+    std::function<int(const std::string& text, int pixel_size)> width;
+    std::function<int(int pixel_size)> line_height;
+};
+constexpr int kLabelLargest = 12;  // font pixel sizes a label tries
+constexpr int kLabelSmallest = 8;
+// The file name without its extension.
+std::string label_text(const std::string& file);
+// Lays the name out in a width x height area: the whole name at the
+// largest size that fits, else with words dropped from its front.
+StandInLabel fit_stand_in_label(const std::string& file, int width, int height, const TextMeasure& measure);
+
+// A stand-in painted: its pixels (ARGB8888, straight alpha), and the part
+// of the image's box they cover, in its content units (a band's pixels
+// cover its bounds only; a blade's reach beyond the box widens them).
+struct StandInPicture {
+    SDL_Surface* surface = nullptr;  // owned by the caller
+    eng::Rect area;
+    StandInLabel text;  // the label as laid out; no lines: none
+};
+// The font for labels at a pixel size, or null for none.
+using LabelFont = std::function<TTF_Font*(int pixel_size)>;
+// Paints a stand-in of w x h pixels. tip: a blade's tip in the box's
+// content units (worked out from the image's scale by the caller).
+StandInPicture paint_stand_in(const std::string& file, const StandInShape& shape, int w, int h, const eng::Vec2& tip,
+                              const LabelFont& font);
 
 }  // namespace desktop

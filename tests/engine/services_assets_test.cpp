@@ -246,4 +246,36 @@ TEST_F(ServicesAssets, ManifestSkipsBadLinesAndComments) {
     EXPECT_FALSE(assets().manifest_size("title.png", nullptr));
 }
 
+// What the manifest says of an image's stand-in after its size is for the
+// host that draws it: the size stays what it was, and the shape columns are
+// kept as written.
+TEST_F(ServicesAssets, ManifestKeepsShapeColumnsBesideTheSize) {
+    write_text(root_ / "manifest.txt",
+               "wire.png 60 130 band 5 10 55 120 12   # a wire\n"
+               "ring.png\t80\t80\tframe\t6\n"
+               "plain.png 40 40\n"
+               "slip.png 40 40 12 band\n"
+               "short.png 40 band 1 2\n"
+               "ring.png 90 90 ellipse\n");
+    ASSERT_TRUE(assets().load_manifest((root_ / "manifest.txt").string()));
+    eng::Size size;
+    ASSERT_TRUE(assets().manifest_size("wire.png", &size));
+    EXPECT_EQ(size, eng::Size(60, 130));
+    EXPECT_EQ(assets().manifest_shape("wire.png"), "band 5 10 55 120 12");
+    // The later line wins, shape and all.
+    ASSERT_TRUE(assets().manifest_size("ring.png", &size));
+    EXPECT_EQ(size, eng::Size(90, 90));
+    EXPECT_EQ(assets().manifest_shape("ring.png"), "ellipse");
+    EXPECT_EQ(assets().manifest_shape("plain.png"), "");
+    EXPECT_EQ(assets().manifest_shape("unknown.png"), "");
+    // A number where the shape's word should be, or no height: bad lines.
+    for (const char* bad : {"slip.png", "short.png"}) {
+        EXPECT_FALSE(assets().manifest_size(bad, nullptr)) << bad;
+        EXPECT_EQ(count_logged(bad), 1) << bad;
+    }
+    EXPECT_EQ(eng::TextureCache::instance().add_image("wire.png")->size(), eng::Size(60, 130));
+    assets().clear_manifest();
+    EXPECT_EQ(assets().manifest_shape("wire.png"), "");
+}
+
 }  // namespace

@@ -47,6 +47,44 @@ bool write_solid_png(const std::string& path, int w, int h, Rgb c) {
     return ok;
 }
 
+bool Canvas::open() {
+    close();
+    const eng::Size size = eng::Director::instance().window_size();
+    surface_ = SDL_CreateRGBSurfaceWithFormat(0, static_cast<int>(size.width), static_cast<int>(size.height), 32,
+                                              SDL_PIXELFORMAT_RGBA32);
+    if (!surface_) {
+        ADD_FAILURE() << SDL_GetError();
+        return false;
+    }
+    renderer_ = SDL_CreateSoftwareRenderer(surface_);
+    if (!renderer_) {
+        ADD_FAILURE() << SDL_GetError();
+        return false;
+    }
+    frame_ = std::make_unique<desktop::FrameRenderer>(renderer_);
+    return true;
+}
+
+void Canvas::close() {
+    frame_.reset();
+    if (renderer_) SDL_DestroyRenderer(renderer_);
+    if (surface_) SDL_FreeSurface(surface_);
+    renderer_ = nullptr;
+    surface_ = nullptr;
+}
+
+void Canvas::draw(const eng::Node* root) {
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+    SDL_RenderClear(renderer_);
+    frame_->draw_tree(root);
+    SDL_RenderPresent(renderer_);
+}
+
+void Canvas::draw_director() {
+    frame_->draw_frame();
+    SDL_RenderPresent(renderer_);
+}
+
 void DrawingTest::SetUp() {
     // No display or sound card needed.
     setenv("SDL_VIDEODRIVER", "dummy", 0);
@@ -64,9 +102,7 @@ void DrawingTest::SetUp() {
 }
 
 void DrawingTest::TearDown() {
-    frame_.reset();
-    if (renderer_) SDL_DestroyRenderer(renderer_);
-    if (surface_) SDL_FreeSurface(surface_);
+    canvas_.close();
     eng::reset_engine();
     eng::set_log_sink(nullptr);
     SDL_Quit();
@@ -75,15 +111,8 @@ void DrawingTest::TearDown() {
 }
 
 void DrawingTest::make_surface(int width, int height) {
-    frame_.reset();
-    if (renderer_) SDL_DestroyRenderer(renderer_);
-    if (surface_) SDL_FreeSurface(surface_);
     eng::Director::instance().set_window_size(eng::Size(static_cast<float>(width), static_cast<float>(height)));
-    surface_ = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGBA32);
-    ASSERT_NE(surface_, nullptr);
-    renderer_ = SDL_CreateSoftwareRenderer(surface_);
-    ASSERT_NE(renderer_, nullptr) << SDL_GetError();
-    frame_ = std::make_unique<desktop::FrameRenderer>(renderer_);
+    ASSERT_TRUE(canvas_.open());
 }
 
 void DrawingTest::write_manifest(const std::string& lines) {
@@ -93,14 +122,6 @@ void DrawingTest::write_manifest(const std::string& lines) {
     ASSERT_TRUE(eng::Assets::instance().load_manifest(path));
 }
 
-void DrawingTest::draw(const eng::Node* root) {
-    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-    SDL_RenderClear(renderer_);
-    frame_->draw_tree(root);
-    SDL_RenderPresent(renderer_);
-}
+void DrawingTest::draw(const eng::Node* root) { canvas_.draw(root); }
 
-void DrawingTest::draw_director() {
-    frame_->draw_frame();
-    SDL_RenderPresent(renderer_);
-}
+void DrawingTest::draw_director() { canvas_.draw_director(); }

@@ -14,6 +14,7 @@
 struct Rgb {
     int r, g, b;
     bool operator==(const Rgb& o) const { return r == o.r && g == o.g && b == o.b; }
+    bool operator!=(const Rgb& o) const { return !(*this == o); }
 };
 std::ostream& operator<<(std::ostream& out, const Rgb& c);
 Rgb rgb(const eng::Color3B& c);
@@ -23,6 +24,33 @@ Rgb pixel_at(SDL_Surface* surface, float x, float y);
 ::testing::AssertionResult near_colour(const Rgb& got, const Rgb& want, int tolerance = 2);
 // Writes a solid-colour PNG; false when it cannot.
 bool write_solid_png(const std::string& path, int w, int h, Rgb colour);
+
+// The desktop renderer drawing into a software surface the size of the
+// game's window (set it first): what the window would show, readable.
+class Canvas {
+public:
+    Canvas() = default;
+    ~Canvas() { close(); }
+    Canvas(const Canvas&) = delete;
+    Canvas& operator=(const Canvas&) = delete;
+
+    // A surface of the director's window size; false (with the reason
+    // added to the test's failures) when SDL cannot make one.
+    bool open();
+    void close();
+    // Clears to black and draws the tree.
+    void draw(const eng::Node* root);
+    // Clears and draws what the director shows, fade included.
+    void draw_director();
+    SDL_Surface* surface() const { return surface_; }
+    Rgb at(float x, float y) const { return pixel_at(surface_, x, y); }
+    const desktop::DrawStats& stats() const { return frame_->stats(); }
+
+private:
+    SDL_Surface* surface_ = nullptr;
+    SDL_Renderer* renderer_ = nullptr;
+    std::unique_ptr<desktop::FrameRenderer> frame_;
+};
 
 class DrawingTest : public ::testing::Test {
 protected:
@@ -38,15 +66,13 @@ protected:
     void draw(const eng::Node* root);
     // Clears and draws what the director shows, fade included.
     void draw_director();
-    Rgb at(float x, float y) const { return pixel_at(surface_, x, y); }
-    SDL_Surface* surface() const { return surface_; }
+    Rgb at(float x, float y) const { return canvas_.at(x, y); }
+    SDL_Surface* surface() const { return canvas_.surface(); }
     // What the last draw drew.
-    const desktop::DrawStats& stats() const { return frame_->stats(); }
+    const desktop::DrawStats& stats() const { return canvas_.stats(); }
 
 private:
     std::string temp_;
     std::string assets_;
-    SDL_Surface* surface_ = nullptr;
-    SDL_Renderer* renderer_ = nullptr;
-    std::unique_ptr<desktop::FrameRenderer> frame_;
+    Canvas canvas_;
 };

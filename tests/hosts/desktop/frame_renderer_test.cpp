@@ -26,13 +26,19 @@ eng::Sprite* add_sprite(eng::Node* parent, const std::string& file, float x, flo
     return sprite;
 }
 
-TEST(StandIn, ColourIsFnv1aOfTheName) {
+// The fill is a pure function of the name: the colour it names, else a tone
+// picked by its FNV-1a hash; the outline is the fill halved.
+TEST(StandIn, ColourIsTheNamedColourOrAToneOfTheNamesHash) {
     // Worked by hand: FNV-1a("a") = 0xe40c292c.
     EXPECT_EQ(desktop::fnv1a("a"), 0xe40c292cu);
     EXPECT_EQ(desktop::fnv1a(""), 2166136261u);
-    const eng::Color3B c = stand_in_fill("a");
-    EXPECT_EQ(rgb(c), (Rgb{64 + 0x2c / 2, 64 + 0x29 / 2, 64 + 0x0c / 2}));
-    EXPECT_EQ(rgb(stand_in_outline("a")), (Rgb{c.r / 2, c.g / 2, c.b / 2}));
+    EXPECT_EQ(rgb(stand_in_fill("Wire_red.png")), rgb(desktop::named_colour(desktop::NamedColour::red)));
+    EXPECT_EQ(rgb(stand_in_fill("a")), rgb(stand_in_fill("a")));
+    EXPECT_NE(rgb(stand_in_fill("a")), rgb(stand_in_fill("b")));
+    for (const char* name : {"a", "Wire_red.png"}) {
+        const eng::Color3B c = stand_in_fill(name);
+        EXPECT_EQ(rgb(stand_in_outline(name)), (Rgb{c.r / 2, c.g / 2, c.b / 2})) << name;
+    }
 }
 
 // Placement, anchor, scale, y up, and the outline, for a stand-in the

@@ -235,8 +235,9 @@ INSTANTIATE_TEST_SUITE_P(Windows, DefusalBuildLayout,
 
 // What the asset manifest's sizes make of each close-up: three wires on the
 // bomb, each reaching its hit box, none hidden under what is drawn later.
-// Level 3's blue hit box lies right of its wire: the wire's image is level
-// 1's, and a wire wide enough for both would cover level 1's other two.
+// An image the manifest gives a shape (the wires' bands) covers only that
+// shape of its box; the desktop tests check from the drawn frame that each
+// band shows where it crosses its hit box.
 class DefusalBuildPicture : public DefusalHarness, public ::testing::WithParamInterface<int> {};
 
 TEST_P(DefusalBuildPicture, ShowsThreeWiresOnTheBombEachReachingItsHitBox) {
@@ -247,9 +248,7 @@ TEST_P(DefusalBuildPicture, ShowsThreeWiresOnTheBombEachReachingItsHitBox) {
         SCOPED_TRACE("wire " + std::to_string(wire));
         const eng::Rect whole = s->wires[wire].wholeWire->bounding_box();
         EXPECT_TRUE(whole.intersects_rect(s->bombBody->bounding_box()));
-        if (!(GetParam() == 3 && wire == kBlueWire)) {
-            EXPECT_TRUE(whole.intersects_rect(s->wires[wire].hitBox->bounding_box()));
-        }
+        EXPECT_TRUE(whole.intersects_rect(s->wires[wire].hitBox->bounding_box()));
         // Some corner of the wire is drawn over by nothing added after it.
         const auto at = std::find(children.begin(), children.end(), s->wires[wire].wholeWire);
         const eng::Vec2 corners[] = {{whole.min_x() + 1, whole.min_y() + 1}, {whole.max_x() - 1, whole.min_y() + 1},
@@ -258,7 +257,9 @@ TEST_P(DefusalBuildPicture, ShowsThreeWiresOnTheBombEachReachingItsHitBox) {
         for (const eng::Vec2& corner : corners) {
             bool covered = false;
             for (auto later = at + 1; later != children.end(); ++later) {
-                covered = covered || ((*later)->opacity() > 0 && (*later)->bounding_box().contains_point(corner));
+                const bool shaped = !eng::Assets::instance().manifest_shape(image_of(*later)).empty();
+                covered = covered || ((*later)->opacity() > 0 && !shaped &&
+                                      (*later)->bounding_box().contains_point(corner));
             }
             seen = seen || !covered;
         }

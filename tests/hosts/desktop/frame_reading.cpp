@@ -1,0 +1,95 @@
+#include "tests/hosts/desktop/frame_reading.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <map>
+
+desktop::NamedColour reads_as(const Rgb& c) {
+    const int channels[3] = {c.r, c.g, c.b};
+    const int top = static_cast<int>(std::max_element(channels, channels + 3) - channels);
+    int second = 0;
+    for (int i = 0; i < 3; ++i)
+        if (i != top) second = std::max(second, channels[i]);
+    if (channels[top] < 64 || channels[top] - second < 48) return desktop::NamedColour::none;
+    return top == 0 ? desktop::NamedColour::red : top == 1 ? desktop::NamedColour::green : desktop::NamedColour::blue;
+}
+
+namespace {
+
+// Every pixel of the surface, row by row (row 0 at the top).
+template <typename F>
+void each_pixel(SDL_Surface* s, F visit) {
+    SDL_LockSurface(s);
+    for (int row = 0; row < s->h; ++row) {
+        const Uint8* line = static_cast<const Uint8*>(s->pixels) + row * s->pitch;
+        for (int col = 0; col < s->w; ++col) {
+            Uint32 value = 0;
+            std::memcpy(&value, line + col * s->format->BytesPerPixel, s->format->BytesPerPixel);
+            Uint8 r, g, b;
+            SDL_GetRGB(value, s->format, &r, &g, &b);
+            visit(eng::Vec2(col + 0.5f, s->h - row - 0.5f), Rgb{r, g, b});
+        }
+    }
+    SDL_UnlockSurface(s);
+}
+
+}  // namespace
+
+std::vector<eng::Vec2> pixels_of(SDL_Surface* surface, const Rgb& colour, int tolerance, const eng::Rect& outside) {
+    std::vector<eng::Vec2> found;
+    const bool skip = outside.size.width > 0.f && outside.size.height > 0.f;
+    each_pixel(surface, [&](const eng::Vec2& p, const Rgb& c) {
+        if (skip && outside.contains_point(p)) return;
+        if (std::abs(c.r - colour.r) <= tolerance && std::abs(c.g - colour.g) <= tolerance &&
+            std::abs(c.b - colour.b) <= tolerance)
+            found.push_back(p);
+    });
+    return found;
+}
+
+Rgb main_colour(SDL_Surface* surface, const eng::Rect& box) {
+    std::map<long, int> counts;
+    each_pixel(surface, [&](const eng::Vec2& p, const Rgb& c) {
+        if (box.contains_point(p)) ++counts[(long(c.r) << 16) | (c.g << 8) | c.b];
+    });
+    if (counts.empty()) return Rgb{-1, -1, -1};
+    const auto most = std::max_element(counts.begin(), counts.end(),
+                                       [](const auto& a, const auto& b) { return a.second < b.second; });
+    return Rgb{static_cast<int>(most->first >> 16), static_cast<int>((most->first >> 8) & 0xff),
+               static_cast<int>(most->first & 0xff)};
+}
+
+std::vector<eng::Vec2> band_middle(const std::vector<eng::Vec2>& pixels, float step) {
+    if (pixels.size() < 2) return {};
+    // The long axis: the principal direction of the pixels' spread.
+    double mx = 0, my = 0;
+    for (const eng::Vec2& p : pixels) mx += p.x, my += p.y;
+    mx /= pixels.size();
+    my /= pixels.size();
+    double sxx = 0, syy = 0, sxy = 0;
+    for (const eng::Vec2& p : pixels) {
+        sxx += (p.x - mx) * (p.x - mx);
+        syy += (p.y - my) * (p.y - my);
+        sxy += (p.x - mx) * (p.y - my);
+    }
+    const double angle = 0.5 * std::atan2(2 * sxy, sxx - syy);
+    const double ux = std::cos(angle), uy = std::sin(angle);
+    // Across the band, in slices of the step along it.
+    std::map<long, std::pair<double, int>> slices;
+    for (const eng::Vec2& p : pixels) {
+        const double along = (p.x - mx) * ux + (p.y - my) * uy;
+        const double across = -(p.x - mx) * uy + (p.y - my) * ux;
+        auto& slice = slices[std::lround(along / step)];
+        slice.first += across;
+        ++slice.second;
+    }
+    std::vector<eng::Vec2> middle;
+    for (const auto& [index, sum] : slices) {
+        const double along = index * step, across = sum.first / sum.second;
+        middle.emplace_back(static_cast<float>(mx + along * ux - across * uy),
+                            static_cast<float>(my + along * uy + across * ux));
+    }
+    return middle;
+}
