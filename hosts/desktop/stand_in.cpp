@@ -17,6 +17,15 @@ const eng::Color3B kBlue(40, 92, 226);
 const eng::Color3B kBladeSteel(226, 229, 234);
 const eng::Color3B kBladeEdge(28, 28, 32);
 
+// The words that name colours, as a file name's words are compared: lower
+// case.
+struct ColourWord {
+    const char* word;
+    NamedColour colour;
+};
+constexpr ColourWord kColourWords[] = {
+    {"red", NamedColour::red}, {"green", NamedColour::green}, {"blue", NamedColour::blue}};
+
 constexpr int kLabelPadX = 2, kLabelPadY = 1;          // between the outline and the text
 constexpr float kBandEdge = 1.5f;                      // darker edge of a band, pixels
 constexpr float kBladeBase = 7.f, kBladePoint = 1.5f;  // half widths
@@ -205,25 +214,23 @@ std::uint32_t fnv1a(const std::string& text) {
 }
 
 const std::vector<std::string>& colour_words() {
-    static const std::vector<std::string> words = {"red", "green", "blue"};
+    static const std::vector<std::string> words = [] {
+        std::vector<std::string> all;
+        for (const ColourWord& named : kColourWords) all.push_back(named.word);
+        return all;
+    }();
     return words;
 }
 
 NamedColour colour_named_by(const std::string& file) {
-    const std::string name = lower(label_text(file));
     std::string word;
-    auto named = [&word]() {
-        if (word == "red") return NamedColour::red;
-        if (word == "green") return NamedColour::green;
-        if (word == "blue") return NamedColour::blue;
-        return NamedColour::none;
-    };
-    for (char c : name + '_') {
+    for (char c : lower(label_text(file)) + '_') {
         if (std::isalpha(static_cast<unsigned char>(c))) {
             word += c;
             continue;
         }
-        if (named() != NamedColour::none) return named();
+        for (const ColourWord& named : kColourWords)
+            if (word == named.word) return named.colour;
         word.clear();
     }
     return NamedColour::none;
@@ -252,7 +259,6 @@ eng::Color3B stand_in_fill(const std::string& file) {
 }
 
 eng::Color3B blade_steel() { return kBladeSteel; }
-eng::Color3B blade_edge() { return kBladeEdge; }
 
 eng::Color3B stand_in_outline(const std::string& file) {
     const eng::Color3B c = stand_in_fill(file);

@@ -46,7 +46,7 @@ std::uint32_t fnv1a(const std::string& text);
 enum class NamedColour { none, red, green, blue };
 // The colour a file name names, by its words (runs of letters).
 NamedColour colour_named_by(const std::string& file);
-// The words that name colours, lower case, for the drawing and its checks.
+// The words that name colours, lower case: those colour_named_by knows.
 const std::vector<std::string>& colour_words();
 eng::Color3B named_colour(NamedColour colour);
 // The named colour, else the name's muted tone.
@@ -54,9 +54,8 @@ eng::Color3B stand_in_fill(const std::string& file);
 // The fill halved: the outline, and the edge of a band.
 eng::Color3B stand_in_outline(const std::string& file);
 constexpr int kStandInOutline = 2;  // pixels of the outline, inside the rectangle
-// A blade's steel and its edge (and ring).
+// The colour of a blade's steel.
 eng::Color3B blade_steel();
-eng::Color3B blade_edge();
 
 struct StandInShape {
     enum class Kind { rectangle, band, frame, ellipse, blade };
