@@ -99,7 +99,7 @@ bool every_pixel_opaque(SDL_Surface* s) {
 FrameRenderer::FrameRenderer(SDL_Renderer* renderer, std::string fallback_font)
     : renderer_(renderer), fallback_font_(std::move(fallback_font)), painter_(renderer), compositor_(renderer) {
     ttf_ready_ = TTF_Init() == 0;
-    if (!ttf_ready_) eng::log_tag("desktop", "text drawing is off: %s", TTF_GetError());
+    if (!ttf_ready_) eng::log_tag(eng::kHostLogTag, "text drawing is off: %s", TTF_GetError());
 }
 
 FrameRenderer::~FrameRenderer() {
@@ -348,7 +348,7 @@ TTF_Font* FrameRenderer::font(const std::string& path, int pixel_size) {
     TTF_Font* f = TTF_OpenFont(path.c_str(), pixel_size);
     if (!f && !font_reported_[path]) {
         font_reported_[path] = true;
-        eng::log_tag("desktop", "cannot open font %s: %s", path.c_str(), TTF_GetError());
+        eng::log_tag(eng::kHostLogTag, "cannot open font %s: %s", path.c_str(), TTF_GetError());
     }
     fonts_.emplace(key, f);
     return f;

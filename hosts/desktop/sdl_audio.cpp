@@ -28,12 +28,12 @@ SdlAudioBackend::~SdlAudioBackend() { close(); }
 bool SdlAudioBackend::open() {
     if (open_) return true;
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-        eng::log_tag("desktop", "no audio device (%s): the game plays silently", SDL_GetError());
+        eng::log_tag(eng::kHostLogTag, "no audio device (%s): the game plays silently", SDL_GetError());
         return false;
     }
     Mix_Init(MIX_INIT_MP3 | MIX_INIT_OGG);
     if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
-        eng::log_tag("desktop", "no audio device (%s): the game plays silently", Mix_GetError());
+        eng::log_tag(eng::kHostLogTag, "no audio device (%s): the game plays silently", Mix_GetError());
         Mix_Quit();
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return false;
