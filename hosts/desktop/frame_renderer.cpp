@@ -459,27 +459,31 @@ void FrameRenderer::draw_progress(const eng::ProgressTimer* timer, float opacity
     if (area > 0.0) draw_geometry(image, 1, area);
 }
 
+const std::string& FrameRenderer::particle_path(const std::string& file) {
+    auto it = particle_paths_.find(file);
+    if (it == particle_paths_.end())
+        it = particle_paths_.emplace(file, file.empty() ? std::string() : eng::Assets::instance().find_image(file))
+                 .first;
+    return it->second;
+}
+
 const Pixels& FrameRenderer::particle_pixels(const std::string& file) {
-    if (!file.empty()) {
-        const std::string path = eng::Assets::instance().find_image(file);
-        if (!path.empty()) {
-            auto it = particle_pixels_.find(path);
-            if (it == particle_pixels_.end()) it = particle_pixels_.emplace(path, read_pixels(path)).first;
-            if (it->second.width > 0) return it->second;
-        }
+    const std::string& path = particle_path(file);
+    if (!path.empty()) {
+        auto it = particle_pixels_.find(path);
+        if (it == particle_pixels_.end()) it = particle_pixels_.emplace(path, read_pixels(path)).first;
+        if (it->second.width > 0) return it->second;
     }
     if (soft_dot_pixels_.width == 0) soft_dot_pixels_ = soft_dot();
     return soft_dot_pixels_;
 }
 
 const Image& FrameRenderer::particle_image(const std::string& file) {
-    if (!file.empty()) {
-        const std::string path = eng::Assets::instance().find_image(file);
-        if (!path.empty()) {
-            // An unreadable particle image falls back on the dot.
-            const Image& image = loaded(path, std::string());
-            if (image.texture) return image;
-        }
+    const std::string& path = particle_path(file);
+    if (!path.empty()) {
+        // An unreadable particle image falls back on the dot.
+        const Image& image = loaded(path, std::string());
+        if (image.texture) return image;
     }
     if (!soft_dot_.texture) {
         Pixels dot = soft_dot();

@@ -104,6 +104,9 @@ private:
     const StandIn& stand_in(const std::string& file, const eng::Size& size, const StandInShape& shape,
                             const eng::Vec2& tip);
     const StandInShape& shape_of(const std::string& file);
+    // A particle file's path in the asset folders, empty when there is no
+    // usable image: looked up once per name, as every frame draws with it.
+    const std::string& particle_path(const std::string& file);
     // A particle file's pixels, else the soft dot's; for the compositor.
     const Pixels& particle_pixels(const std::string& file);
     const Image& particle_image(const std::string& file);
@@ -133,6 +136,7 @@ private:
     Image soft_dot_;
     Pixels soft_dot_pixels_;
     std::map<std::string, Pixels> particle_pixels_;  // by path; empty when unreadable
+    std::map<std::string, std::string> particle_paths_;  // by file name
     ParticleCompositor compositor_;
     std::vector<ParticleQuad> particle_quads_;
     // Reused each frame for particles.
