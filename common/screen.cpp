@@ -6,11 +6,16 @@ eng::Vec2 ScreenLayer::design_point(float x, float y) const {
     return eng::Vec2(x * designScaleX, y * designScaleY);
 }
 
+eng::Vec2 design_scale(const eng::Size& window) {
+    return eng::Vec2(window.width / kDesignWidth, window.height / kDesignHeight);
+}
+
 void ScreenLayer::read_design_scale(bool use_visible_size) {
     eng::Director& director = eng::Director::instance();
     windowSize = use_visible_size ? director.visible_size() : director.window_size();
-    designScaleX = windowSize.width / kDesignWidth;
-    designScaleY = windowSize.height / kDesignHeight;
+    const eng::Vec2 scale = design_scale(windowSize);
+    designScaleX = scale.x;
+    designScaleY = scale.y;
 }
 
 void ScreenLayer::scale_by_design(eng::Node* node) const { node->set_scale(designScaleX, designScaleY); }

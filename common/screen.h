@@ -10,6 +10,10 @@
 constexpr float kDesignWidth = 1024.f;
 constexpr float kDesignHeight = 768.f;
 
+// Window units per design point on each axis: the canvas stretched to the
+// window, as the screens lay themselves out and as scripts give their points.
+eng::Vec2 design_scale(const eng::Size& window);
+
 class ScreenLayer : public eng::Layer {
 public:
     // Last touch location in drawing coordinates.

@@ -59,14 +59,10 @@ bool ScriptExecutor::execute(const ScriptCommand& c, int line) {
     return true;
 }
 
-eng::Vec2 canvas_scale(const eng::Size& window) {
-    return eng::Vec2(window.width / kDesignWidth, window.height / kDesignHeight);
-}
-
 // A design point -> the window's drawing coordinates, held inside it.
 void ScriptExecutor::touch(Phase phase, float x, float y) {
     const eng::Size window = eng::Director::instance().window_size();
-    const eng::Vec2 scale = canvas_scale(window);
+    const eng::Vec2 scale = design_scale(window);
     float wx = x * scale.x;
     float wy = y * scale.y;
     if (wx < 0.f || wy < 0.f || wx > window.width || wy > window.height) {

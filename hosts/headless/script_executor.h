@@ -16,11 +16,6 @@ namespace eng {
 class Application;
 }
 
-// Window units per design point. Scripts give their points on the game's
-// design canvas (kDesignWidth x kDesignHeight, common/screen.h), stretched
-// to the window as the screens stretch their layout.
-eng::Vec2 canvas_scale(const eng::Size& window);
-
 class ScriptHost {
 public:
     virtual ~ScriptHost() = default;

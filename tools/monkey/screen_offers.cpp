@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "common/game_state.h"
+#include "common/screen.h"
 #include "engine/engine.h"
-#include "hosts/headless/script_executor.h"
 #include "screens/home_screen.h"
 #include "screens/level_screen.h"
 #include "screens/loading_screen.h"
@@ -25,7 +25,7 @@ struct Canvas {
 Canvas canvas() {
     const eng::Size window = eng::Director::instance().window_size();
     Canvas c;
-    const eng::Vec2 scale = canvas_scale(window);
+    const eng::Vec2 scale = design_scale(window);
     c.sx = scale.x;
     c.sy = scale.y;
     c.window = eng::Rect(0.f, 0.f, window.width, window.height);
