@@ -9,10 +9,9 @@
 // The members every defusal stage class names: the pause overlay's four
 // actions (under pause_prefix), the game-over action (game_over_prefix) and
 // the level-complete callback (completed_prefix), each the shared code run
-// for this stage. Levels 2 to 10 name all of them after the class, level 1
-// after the level. The pause button, the time-out and the last cut reach the
-// shared code through them, and the two one-shot callbacks are scheduled
-// under their own names.
+// for this stage. Level 1 names them after the level. The pause button, the
+// time-out and the last cut reach the shared code through them, and the two
+// one-shot callbacks are scheduled under their own names.
 #define DEFUSAL_STAGE_MEMBERS(Class, pause_prefix, game_over_prefix, completed_prefix)             \
 public:                                                                                             \
     static constexpr const char* kClassName = #Class;                                               \
@@ -34,6 +33,10 @@ protected:                                                                      
         return STAGE_MEMBER_NAME(completed_prefix##_Level_Completed);                               \
     }
 
+// Levels 2 to 10 name every member after the class: View2_1_pause_action,
+// View2_1_game_over_action, View2_1_Level_Completed and so on.
+#define NUMBERED_DEFUSAL_STAGE_MEMBERS(Class) DEFUSAL_STAGE_MEMBERS(Class, Class, Class, Class)
+
 // One bomb on the first bomb art.
 class View_1_1 : public NamedStage<View_1_1, DefusalStage, 1> {
     DEFUSAL_STAGE_MEMBERS(View_1_1, view1, view1_1, View1)
@@ -42,46 +45,46 @@ class View_1_1 : public NamedStage<View_1_1, DefusalStage, 1> {
 // Two bombs counted in view2_bomb_count; the stage opens itself again for
 // the second.
 class View2_1 : public NamedStage<View2_1, DefusalStage, 2> {
-    DEFUSAL_STAGE_MEMBERS(View2_1, View2_1, View2_1, View2_1)
+    NUMBERED_DEFUSAL_STAGE_MEMBERS(View2_1)
 };
 
 // One bomb, the first bomb art at points of its own.
 class View3_1 : public NamedStage<View3_1, DefusalStage, 3> {
-    DEFUSAL_STAGE_MEMBERS(View3_1, View3_1, View3_1, View3_1)
+    NUMBERED_DEFUSAL_STAGE_MEMBERS(View3_1)
 };
 
 // One bomb on level 1's close-up.
 class View4_1 : public NamedStage<View4_1, DefusalStage, 4> {
-    DEFUSAL_STAGE_MEMBERS(View4_1, View4_1, View4_1, View4_1)
+    NUMBERED_DEFUSAL_STAGE_MEMBERS(View4_1)
 };
 
 // Two bombs on level 1's close-up, counted in view2_bomb_count.
 class View5_1 : public NamedStage<View5_1, DefusalStage, 5> {
-    DEFUSAL_STAGE_MEMBERS(View5_1, View5_1, View5_1, View5_1)
+    NUMBERED_DEFUSAL_STAGE_MEMBERS(View5_1)
 };
 
 // Three bombs on the second bomb art, counted in view2_bomb_count.
 class View6_1 : public NamedStage<View6_1, DefusalStage, 6> {
-    DEFUSAL_STAGE_MEMBERS(View6_1, View6_1, View6_1, View6_1)
+    NUMBERED_DEFUSAL_STAGE_MEMBERS(View6_1)
 };
 
 // Four bombs on level 6's close-up, counted in View7_bomb_count.
 class View7_1 : public NamedStage<View7_1, DefusalStage, 7> {
-    DEFUSAL_STAGE_MEMBERS(View7_1, View7_1, View7_1, View7_1)
+    NUMBERED_DEFUSAL_STAGE_MEMBERS(View7_1)
 };
 
 // Three bombs on level 6's close-up, counted in view2_bomb_count.
 class View8_1 : public NamedStage<View8_1, DefusalStage, 8> {
-    DEFUSAL_STAGE_MEMBERS(View8_1, View8_1, View8_1, View8_1)
+    NUMBERED_DEFUSAL_STAGE_MEMBERS(View8_1)
 };
 
 // Four bombs on level 6's close-up, counted in view2_bomb_count.
 class View9_1 : public NamedStage<View9_1, DefusalStage, 9> {
-    DEFUSAL_STAGE_MEMBERS(View9_1, View9_1, View9_1, View9_1)
+    NUMBERED_DEFUSAL_STAGE_MEMBERS(View9_1)
 };
 
 // Three bombs on the second bomb art at points of its own, counted in
 // view2_bomb_count.
 class View10_1 : public NamedStage<View10_1, DefusalStage, 10> {
-    DEFUSAL_STAGE_MEMBERS(View10_1, View10_1, View10_1, View10_1)
+    NUMBERED_DEFUSAL_STAGE_MEMBERS(View10_1)
 };

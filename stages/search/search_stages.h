@@ -27,6 +27,10 @@ protected:                                                                      
     void pause_action() override { prefix##_pause_action(); }                              \
     void stage_game_over(float elapsed) override { prefix##_game_over_action(elapsed); }
 
+// Levels 2 to 10 name every member after the class: View2_pause_action,
+// View2_game_over_action and so on.
+#define NUMBERED_SEARCH_STAGE_MEMBERS(Class) SEARCH_STAGE_MEMBERS(Class, Class)
+
 // Level 1: one bomb among six hiding places, one of them in the dustbin.
 class View_1 : public NamedStage<View_1, SearchStage, 1> {
     SEARCH_STAGE_MEMBERS(View_1, view1)
@@ -34,51 +38,51 @@ class View_1 : public NamedStage<View_1, SearchStage, 1> {
 
 // Level 2: two bombs with three hiding places each.
 class View2 : public NamedStage<View2, SearchStage, 2> {
-    SEARCH_STAGE_MEMBERS(View2, View2)
+    NUMBERED_SEARCH_STAGE_MEMBERS(View2)
 };
 
 // Level 3: one bomb among five hiding places, one of them in the dustbin;
 // object taps are not shut off by the sixth miss.
 class View3 : public NamedStage<View3, SearchStage, 3> {
-    SEARCH_STAGE_MEMBERS(View3, View3)
+    NUMBERED_SEARCH_STAGE_MEMBERS(View3)
 };
 
 // Level 4: one bomb among five hiding places; two objects answer through
 // invisible tap areas over them.
 class View4 : public NamedStage<View4, SearchStage, 4> {
-    SEARCH_STAGE_MEMBERS(View4, View4)
+    NUMBERED_SEARCH_STAGE_MEMBERS(View4)
 };
 
 // Level 5: two bombs with three hiding places each, two of them inside
 // two-part objects.
 class View5 : public NamedStage<View5, SearchStage, 5> {
-    SEARCH_STAGE_MEMBERS(View5, View5)
+    NUMBERED_SEARCH_STAGE_MEMBERS(View5)
 };
 
 // Level 6: three bombs with two hiding places each, one inside a two-part
 // object.
 class View6 : public NamedStage<View6, SearchStage, 6> {
-    SEARCH_STAGE_MEMBERS(View6, View6)
+    NUMBERED_SEARCH_STAGE_MEMBERS(View6)
 };
 
 // Level 7: four bombs with two hiding places each, one under a lid that
 // slides aside and turns over.
 class View7 : public NamedStage<View7, SearchStage, 7> {
-    SEARCH_STAGE_MEMBERS(View7, View7)
+    NUMBERED_SEARCH_STAGE_MEMBERS(View7)
 };
 
 // Level 8: three bombs with four, four and two hiding places.
 class View8 : public NamedStage<View8, SearchStage, 8> {
-    SEARCH_STAGE_MEMBERS(View8, View8)
+    NUMBERED_SEARCH_STAGE_MEMBERS(View8)
 };
 
 // Level 9: four bombs with three, three, two and two hiding places.
 class View9 : public NamedStage<View9, SearchStage, 9> {
-    SEARCH_STAGE_MEMBERS(View9, View9)
+    NUMBERED_SEARCH_STAGE_MEMBERS(View9)
 };
 
 // Level 10: three bombs with three, two and two hiding places, one inside a
 // two-part object.
 class View10 : public NamedStage<View10, SearchStage, 10> {
-    SEARCH_STAGE_MEMBERS(View10, View10)
+    NUMBERED_SEARCH_STAGE_MEMBERS(View10)
 };

@@ -15,10 +15,10 @@
 
 // Stage classes of a level the list does not hold, shaped as every level's.
 class View99 : public NamedStage<View99, SearchStage, 99> {
-    SEARCH_STAGE_MEMBERS(View99, View99)
+    NUMBERED_SEARCH_STAGE_MEMBERS(View99)
 };
 class View99_1 : public NamedStage<View99_1, DefusalStage, 99> {
-    DEFUSAL_STAGE_MEMBERS(View99_1, View99_1, View99_1, View99_1)
+    NUMBERED_DEFUSAL_STAGE_MEMBERS(View99_1)
 };
 
 namespace {
