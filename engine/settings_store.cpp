@@ -68,36 +68,35 @@ ReadResult open_failed(std::string* why) {
     return ReadResult::unreadable;
 }
 
+// Whether a descriptor is a regular file; false with why when it is not,
+// or cannot be looked at.
+bool is_regular(int fd, std::string* why) {
+    struct stat st;
+    if (::fstat(fd, &st) != 0) {
+        *why = std::strerror(errno);
+        return false;
+    }
+    *why = not_regular(st);
+    return why->empty();
+}
+
 // Reads a regular file whole, up to kMaxFileBytes; anything else is never
 // read, and nothing waits on it (a FIFO without a writer, a device).
 ReadResult read_file(const std::string& path, std::string* out, std::string* why) {
-    struct stat st;
 #ifdef O_PATH
     // A first look that opens nothing: opening a device can have effects of
     // its own, and it is not going to be read anyway.
     const int probe = ::open(path.c_str(), O_PATH | O_CLOEXEC);
     if (probe < 0) return open_failed(why);
-    const int looked = ::fstat(probe, &st);
-    const int look_error = errno;
+    const bool regular = is_regular(probe, why);
     ::close(probe);
-    if (looked != 0) {
-        *why = std::strerror(look_error);
-        return ReadResult::unreadable;
-    }
-    *why = not_regular(st);
-    if (!why->empty()) return ReadResult::unreadable;
+    if (!regular) return ReadResult::unreadable;
 #endif
     // What counts is what the opened descriptor is: the path may have changed
     // since the look.
     const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (fd < 0) return open_failed(why);
-    if (::fstat(fd, &st) != 0) {
-        *why = std::strerror(errno);
-        ::close(fd);
-        return ReadResult::unreadable;
-    }
-    *why = not_regular(st);
-    if (!why->empty()) {
+    if (!is_regular(fd, why)) {
         ::close(fd);
         return ReadResult::unreadable;
     }
