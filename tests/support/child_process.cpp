@@ -58,6 +58,14 @@ bool write_report(int fd, const std::string& text) {
     return true;
 }
 
+int exec_program(const std::vector<std::string>& args) {
+    std::vector<char*> argv;
+    for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    ::execv(argv[0], argv.data());
+    return 127;
+}
+
 std::string read_to_end(int fd) {
     std::string text;
     char buffer[4096];

@@ -7,6 +7,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 // The exit status of a child that cannot run as an ordinary user (root's
 // rights cannot be dropped, or what it needs is closed to it); it says why
@@ -37,6 +38,10 @@ ChildResult run_in_child(const std::function<int(int report_fd)>& body, const Ch
 // Starts body in a child without waiting: its pid, and in *report_fd the read
 // end of its report pipe (the caller closes it). -1 when fork fails.
 pid_t start_child(const std::function<int(int report_fd)>& body, int* report_fd, bool as_ordinary_user = false);
+
+// In a child: runs the program args[0] with args in place of the process.
+// Returns 127 only when it cannot be started.
+int exec_program(const std::vector<std::string>& args);
 
 // Reads what is left in a pipe up to its end.
 std::string read_to_end(int fd);

@@ -36,11 +36,7 @@ ChildResult run(const std::vector<std::string>& args, const std::string& out_fil
         if (out < 0) return 126;
         ::dup2(out, 1);
         ::dup2(report, 2);
-        std::vector<char*> argv;
-        for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-        argv.push_back(nullptr);
-        ::execv(argv[0], argv.data());
-        return 127;
+        return exec_program(args);
     });
 }
 

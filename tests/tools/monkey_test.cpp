@@ -101,11 +101,7 @@ pid_t spawn(const std::vector<std::string>& args, const fs::path& out, const fs:
             if (o < 0 || e < 0) return 126;
             ::dup2(o, 1);
             ::dup2(e, 2);
-            std::vector<char*> argv;
-            for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-            argv.push_back(nullptr);
-            ::execv(argv[0], argv.data());
-            return 127;
+            return exec_program(args);
         },
         &unused);
     if (unused >= 0) ::close(unused);

@@ -158,13 +158,8 @@ ChildResult screenshot(const std::string& folder, const std::string& shot, rlim_
         ::dup2(report, 1);
         ::dup2(report, 2);
         const std::string script = folder + "/title.txt", store = folder + "/settings.txt";
-        const std::vector<std::string> args = {DEFUSE_DESKTOP_BINARY, "--script", script, "--screenshot", shot,
-                                               "--store", store, "--seed", "1"};
-        std::vector<char*> argv;
-        for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-        argv.push_back(nullptr);
-        ::execv(argv[0], argv.data());
-        return 127;
+        return exec_program({DEFUSE_DESKTOP_BINARY, "--script", script, "--screenshot", shot, "--store", store,
+                             "--seed", "1"});
     });
 }
 
