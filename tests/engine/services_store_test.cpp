@@ -24,17 +24,11 @@
 #include "engine/log.h"
 #include "engine/settings_store.h"
 #include "tests/support/child_process.h"
+#include "tests/support/file_text.h"
 
 namespace fs = std::filesystem;
 
 namespace {
-
-std::string read_text(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
 
 void write_text(const fs::path& path, const std::string& text) {
     std::ofstream out(path, std::ios::binary);
@@ -112,7 +106,7 @@ TEST_F(ServicesStore, ValuesSurviveAFlushAndANewOpen) {
     EXPECT_EQ(store().get_int("highest"), INT32_MAX);
     EXPECT_TRUE(lines_.empty());
 
-    const std::string text = read_text(path_);
+    const std::string text = file_text(path_);
     EXPECT_EQ(text.rfind("# defuse settings 1\n", 0), 0u) << text;
     EXPECT_NE(text.find("Get_Level int 7\n"), std::string::npos) << text;
     EXPECT_NE(text.find("isRunMoreThanOnce bool true\n"), std::string::npos) << text;
@@ -157,7 +151,7 @@ TEST_F(ServicesStore, CorruptFileIsMovedAsideKeptAndReadAsEmpty) {
         EXPECT_FALSE(store().has_key("Get_Level"));
         EXPECT_TRUE(logged(path_)) << "no log line names the file";
         ASSERT_TRUE(fs::exists(path_ + ".corrupt"));
-        EXPECT_EQ(read_text(path_ + ".corrupt"), c.content);
+        EXPECT_EQ(file_text(path_ + ".corrupt"), c.content);
         EXPECT_FALSE(fs::exists(path_));
 
         // The next save writes a good file next to the kept one.
@@ -168,7 +162,7 @@ TEST_F(ServicesStore, CorruptFileIsMovedAsideKeptAndReadAsEmpty) {
         store().open(path_);
         EXPECT_EQ(store().get_int("Get_Level"), 2);
         EXPECT_TRUE(lines_.empty());
-        EXPECT_EQ(read_text(path_ + ".corrupt"), c.content);
+        EXPECT_EQ(file_text(path_ + ".corrupt"), c.content);
     }
 }
 
@@ -179,9 +173,9 @@ TEST_F(ServicesStore, ASecondCorruptFileDoesNotReplaceTheFirst) {
     store().open(path_);
     write_text(path_, "third bad file");
     store().open(path_);
-    EXPECT_EQ(read_text(path_ + ".corrupt"), "first bad file");
-    EXPECT_EQ(read_text(path_ + ".corrupt.1"), "second bad file");
-    EXPECT_EQ(read_text(path_ + ".corrupt.2"), "third bad file");
+    EXPECT_EQ(file_text(path_ + ".corrupt"), "first bad file");
+    EXPECT_EQ(file_text(path_ + ".corrupt.1"), "second bad file");
+    EXPECT_EQ(file_text(path_ + ".corrupt.2"), "third bad file");
 }
 
 // What cannot be read may hold the player's progress all the same: it stays
@@ -219,7 +213,7 @@ TEST_F(ServicesStore, APathThatCannotBeReadIsLeftAloneAndNeverWritten) {
     }
     EXPECT_EQ(folder_entries(), std::vector<std::string>{"settings.txt"});
     EXPECT_TRUE(fs::is_directory(folder));
-    EXPECT_EQ(read_text(fs::path(folder) / "inside"), "kept");
+    EXPECT_EQ(file_text(fs::path(folder) / "inside"), "kept");
 
     // The next file opened is saved as usual.
     const std::string other = (dir_ / "other.txt").string();
@@ -252,7 +246,7 @@ TEST_F(ServicesStore, AFileWithoutReadPermissionKeepsItsProgress) {
 
     EXPECT_EQ(folder_entries(), std::vector<std::string>{"settings.txt"});
     fs::permissions(path_, fs::perms::owner_read | fs::perms::owner_write);
-    EXPECT_EQ(read_text(path_), saved);
+    EXPECT_EQ(file_text(path_), saved);
     store().open(path_);
     EXPECT_EQ(store().get_int("Get_Level"), 5);
     EXPECT_EQ(store().get_int("Get_Current_Level"), 6);
@@ -378,7 +372,7 @@ TEST_P(ServicesStorePathKind, IsNeverWaitedOnNorReadWithoutEndAndIsLeftAsItIs) {
     const std::string why = kind.make(path_);
     if (!why.empty()) GTEST_SKIP() << "cannot make " << kind.name << " here: " << why;
     const PathState before = state_of(path_);
-    const std::string text_before = S_ISREG(before.mode) && before.size < (2 << 20) ? read_text(path_) : "";
+    const std::string text_before = S_ISREG(before.mode) && before.size < (2 << 20) ? file_text(path_) : "";
 
     const ChildResult child =
         run_in_child([this](int report) { return first_start(report, 2); }, ChildLimits{20.0, 1024});
@@ -396,7 +390,7 @@ TEST_P(ServicesStorePathKind, IsNeverWaitedOnNorReadWithoutEndAndIsLeftAsItIs) {
     EXPECT_EQ(state_of(path_), before);
     EXPECT_EQ(folder_entries(), std::vector<std::string>{"settings.txt"});
     if (!text_before.empty()) {
-        EXPECT_TRUE(read_text(path_) == text_before) << "the file was changed";
+        EXPECT_TRUE(file_text(path_) == text_before) << "the file was changed";
     }
 }
 
@@ -441,7 +435,7 @@ TEST_F(ServicesStore, ASaveThroughALinkWritesItsTargetAndTheLinkStays) {
 
         EXPECT_EQ(state_of(path_), link) << "the link was replaced";
         EXPECT_EQ(state_of(second), link2);
-        EXPECT_EQ(read_text(file), std::string("# defuse settings 1\nGet_Current_Level int 8\nGet_Level int 7\n") +
+        EXPECT_EQ(file_text(file), std::string("# defuse settings 1\nGet_Current_Level int 8\nGet_Level int 7\n") +
                                        (c.file_there ? "muted bool true\n" : ""));
         EXPECT_EQ(folder_entries(), (c.second_link ? std::vector<std::string>{"real", "second", "settings.txt"}
                                                    : std::vector<std::string>{"real", "settings.txt"}));
@@ -466,11 +460,11 @@ TEST_F(ServicesStore, ABadFileBehindALinkIsMovedAsideAndTheLinkStays) {
 
     store().open(path_);
     EXPECT_TRUE(logged("moved " + file + " aside to " + file + ".corrupt"));
-    EXPECT_EQ(read_text(file + ".corrupt"), "not a settings file");
+    EXPECT_EQ(file_text(file + ".corrupt"), "not a settings file");
     store().set_int("Get_Level", 2);
     ASSERT_TRUE(store().flush());
     EXPECT_EQ(state_of(path_), link);
-    EXPECT_EQ(read_text(file), "# defuse settings 1\nGet_Level int 2\n");
+    EXPECT_EQ(file_text(file), "# defuse settings 1\nGet_Level int 2\n");
     EXPECT_EQ(folder_entries(), (std::vector<std::string>{"real", "settings.txt"}));
 }
 
@@ -491,7 +485,7 @@ TEST_F(ServicesStore, ABadFileWithNoFreeNameToGoToIsNeverWrittenOver) {
     EXPECT_FALSE(store().flush());
     EXPECT_TRUE(logged(path_ + " not saved: it is not a settings file and could not be moved aside"))
         << (lines_.empty() ? "" : lines_[0]);
-    EXPECT_EQ(read_text(path_), "not a settings file");
+    EXPECT_EQ(file_text(path_), "not a settings file");
     EXPECT_FALSE(fs::exists(path_ + ".tmp"));
 }
 
@@ -562,7 +556,7 @@ TEST_F(ServicesStore, AFlushMergesWhatTheFileHoldsAtThatMoment) {
     EXPECT_TRUE(sets.empty()) << (sets.empty() ? "" : sets[0]);
     EXPECT_EQ(store().get_int("shared"), 9);
     EXPECT_EQ(store().get_int("theirs"), 5);
-    EXPECT_EQ(read_text(path_), "# defuse settings 1\nmine int 1\nshared int 9\ntheirs int 5\n");
+    EXPECT_EQ(file_text(path_), "# defuse settings 1\nmine int 1\nshared int 9\ntheirs int 5\n");
 
     // With the file gone, the merge sees nothing; without a merge the store's
     // own values win.
@@ -579,7 +573,7 @@ TEST_F(ServicesStore, AFlushMergesWhatTheFileHoldsAtThatMoment) {
         ASSERT_TRUE(other.flush());
     }
     ASSERT_TRUE(store().flush());
-    EXPECT_EQ(read_text(path_), "# defuse settings 1\nmine int 1\nnew bool true\nshared int 9\ntheirs int 5\n");
+    EXPECT_EQ(file_text(path_), "# defuse settings 1\nmine int 1\nnew bool true\nshared int 9\ntheirs int 5\n");
     EXPECT_TRUE(lines_.empty()) << (lines_.empty() ? "" : lines_[0]);
 
     store().on_merge = [](const eng::SettingsValues&, eng::SettingsValues&) {};
@@ -593,7 +587,7 @@ TEST_F(ServicesStore, FailedFlushIsLoggedAndKeepsTheOldFile) {
     store().set_int("Get_Level", 1);
     EXPECT_FALSE(store().flush());
     EXPECT_FALSE(lines_.empty());
-    EXPECT_EQ(read_text(dir_ / "blocker"), "a file where a folder should be");
+    EXPECT_EQ(file_text(dir_ / "blocker"), "a file where a folder should be");
 }
 
 TEST_F(ServicesStore, FlushWithoutAFileIsLoggedAndFails) {

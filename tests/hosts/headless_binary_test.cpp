@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "engine/engine.h"
+#include "tests/support/file_text.h"
 #include "tests/support/level_facts.h"
 #include "tests/support/temp_folder.h"
 
@@ -138,10 +139,8 @@ TEST_F(HeadlessBinaryTest, MalformedLineExitsWithStatusTwoAndKeepsWhatRan) {
     EXPECT_EQ(err_[0], "defuse-headless: script line 3: unknown command \"fly\": fly away");
     EXPECT_TRUE(has("1.000 music pause"));
     EXPECT_FALSE(has("1.000 music resume"));
-    std::ifstream store(dir_ + "/settings.txt");
-    std::stringstream text;
-    text << store.rdbuf();
-    EXPECT_NE(text.str().find("Get_Current_Level int 1"), std::string::npos) << text.str();
+    const std::string text = file_text(dir_ + "/settings.txt");
+    EXPECT_NE(text.find("Get_Current_Level int 1"), std::string::npos) << text;
 }
 
 // Every level's search stage played in the runner, all levels unlocked by the

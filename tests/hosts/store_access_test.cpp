@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "tests/support/child_process.h"
+#include "tests/support/file_text.h"
 #include "tests/support/temp_folder.h"
 
 #ifndef DEFUSE_HEADLESS_BINARY
@@ -114,29 +115,16 @@ TEST(StoreAccess, AStoreThatCannotBeReadOrWrittenIsLeftAsItWas) {
         EXPECT_EQ(names, (c.file || c.store_is_folder ? std::vector<std::string>{"settings.txt"}
                                                        : std::vector<std::string>{}));
         if (c.store_is_folder) {
-            std::ifstream in(store / "inside");
-            std::stringstream kept;
-            kept << in.rdbuf();
-            EXPECT_EQ(kept.str(), "kept");
+            EXPECT_EQ(file_text(store / "inside"), "kept");
         }
         if (c.file) {
             fs::permissions(store, rw);
-            std::ifstream in(store);
-            std::stringstream kept;
-            kept << in.rdbuf();
-            EXPECT_EQ(kept.str(), progress);
+            EXPECT_EQ(file_text(store), progress);
         }
     }
 }
 
 // --- what stands at the settings path -----------------------------------------
-
-std::string text_of(const fs::path& path) {
-    std::ifstream in(path);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
 
 // What a path is, to tell it was left exactly as it was: its kind, inode,
 // device number and size, and a link's text.
@@ -254,7 +242,7 @@ TEST_P(StorePathKind, TheGamePlaysOnAndThePathStaysAsItWas) {
     EXPECT_EQ(entries(temp.path() + "/game"), names) << "something was moved, written or left beside it";
     if (fs::is_directory(temp.path() + "/game/real")) {
         EXPECT_EQ(entries(temp.path() + "/game/real"), std::vector<std::string>{"saved.txt"});
-        EXPECT_EQ(text_of(temp.path() + "/game/real/saved.txt"),
+        EXPECT_EQ(file_text(temp.path() + "/game/real/saved.txt"),
                   std::string(kProgress) + "isRunMoreThanOnce bool true\n");
         EXPECT_NE(child.output.find(" store flush\n"), std::string::npos) << child.output;
     }

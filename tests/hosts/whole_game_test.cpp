@@ -29,6 +29,7 @@
 #include "stages/defusal/defusal_levels.h"
 #include "stages/defusal/defusal_stage.h"
 #include "stages/levels.h"
+#include "tests/support/file_text.h"
 #include "tests/support/level_facts.h"
 #include "tests/support/temp_folder.h"
 
@@ -278,10 +279,7 @@ TEST_F(WholeGameTest, TwoGamesOnOneFileNeverLowerEachOthersProgress) {
         std::fflush(b);
     };
     auto file_holds = [this](int level, int current) {
-        std::ifstream in(store());
-        std::stringstream text;
-        text << in.rdbuf();
-        return text.str() == eng::format("# defuse settings 1\nGet_Current_Level int %d\nGet_Level int %d\n"
+        return file_text(store()) == eng::format("# defuse settings 1\nGet_Current_Level int %d\nGet_Level int %d\n"
                                          "isRunMoreThanOnce bool true\n",
                                          current, level);
     };

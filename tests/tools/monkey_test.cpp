@@ -29,6 +29,7 @@
 #include "stages/levels.h"
 #include "stages/search/search_levels.h"
 #include "tests/support/child_process.h"
+#include "tests/support/file_text.h"
 #include "tests/support/temp_folder.h"
 
 #ifndef DEFUSE_MONKEY_BINARY
@@ -46,13 +47,6 @@ constexpr int kSeeds = 110;
 constexpr int kEventsPerRun = 1000;
 constexpr int kReplayEvery = 10;  // every tenth run is played again by the runner
 constexpr const char* kWindows[] = {"1024x768", "1280x720", "2048x1536", "800x600", "1920x1080", "333x250"};
-
-std::string read_file(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
 
 // One run of the monkey: what it plays and where it keeps its files.
 struct MonkeyRun {
@@ -127,7 +121,7 @@ struct Figures {
 
 // What a finished run said; empty when it kept every rule.
 std::string judge(const MonkeyRun& run, int raw, Figures* figures) {
-    const std::string err = read_file(run.dir / "monkey-err.txt");
+    const std::string err = file_text(run.dir / "monkey-err.txt");
     std::string failure;
     if (!WIFEXITED(raw) || WEXITSTATUS(raw) != 0) failure = describe_status(raw);
     if (sanitizer_spoke(err)) failure += (failure.empty() ? "" : ", ") + std::string("a sanitizer report");
@@ -158,7 +152,7 @@ std::string replay_with_runner(const MonkeyRun& run) {
     int raw = 0;
     while (::waitpid(pid, &raw, 0) < 0 && errno == EINTR) {
     }
-    const std::string err = read_file(run.dir / "runner-err.txt");
+    const std::string err = file_text(run.dir / "runner-err.txt");
     if (!WIFEXITED(raw) || WEXITSTATUS(raw) != 0 || sanitizer_spoke(err))
         return "the runner ended with " + describe_status(raw) + "\n" + err.substr(0, 4000);
     std::istringstream lines(err);
@@ -166,7 +160,7 @@ std::string replay_with_runner(const MonkeyRun& run) {
         if (line.find("lies outside the window; held at its edge") == std::string::npos)
             return "the runner said: " + line;
     }
-    if (read_file(run.dir / "runner-out.txt") != read_file(run.dir / "monkey-out.txt"))
+    if (file_text(run.dir / "runner-out.txt") != file_text(run.dir / "monkey-out.txt"))
         return "the runner's trace differs from the monkey's (compare monkey-out.txt and runner-out.txt)";
     return "";
 }

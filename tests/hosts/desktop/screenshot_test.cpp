@@ -24,6 +24,7 @@
 #include "hosts/desktop/stand_in.h"
 #include "hosts/headless/game_start.h"
 #include "tests/hosts/desktop/drawing_fixture.h"
+#include "tests/support/file_text.h"
 
 namespace {
 
@@ -201,10 +202,7 @@ int run_defuse(const std::string& arguments, const std::string& folder, std::str
     const std::string err_file = folder + "/stderr.txt";
     const std::string command = std::string(DEFUSE_DESKTOP_BINARY) + " " + arguments + " 2>" + err_file;
     const int status = std::system(command.c_str());
-    std::ifstream in(err_file);
-    std::stringstream text;
-    text << in.rdbuf();
-    *err = text.str();
+    *err = file_text(err_file);
     std::remove(err_file.c_str());
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }

@@ -16,6 +16,7 @@
 #include "screens/level_screen.h"
 #include "tests/stages/defusal/defusal_fixture.h"
 #include "tests/support/case_names.h"
+#include "tests/support/file_text.h"
 
 namespace {
 
@@ -309,12 +310,7 @@ protected:
         return "# defuse settings 1\nGet_Current_Level int " + std::to_string(current) + "\nGet_Level int " +
                std::to_string(level) + "\nisRunMoreThanOnce bool true\n";
     }
-    std::string file_text() const {
-        std::ifstream in(store_path());
-        std::stringstream text;
-        text << in.rdbuf();
-        return text.str();
-    }
+    std::string file_text() const { return ::file_text(store_path()); }
     std::vector<std::string> progress_logged() const {
         std::vector<std::string> out;
         for (const std::string& line : log_lines()) {
