@@ -138,7 +138,8 @@ bool parse(const std::vector<std::string>& args, MonkeyOptions* out, std::string
 }
 
 // The settings file a run starts from, written through the game's own store:
-// every level up to `progress` cleared, the next one to play.
+// every level up to `progress` cleared, the next one to play (a sound pair,
+// common/progress.h).
 void write_progress(const std::string& path, int progress) {
     std::error_code ec;
     std::filesystem::remove(path, ec);
@@ -147,7 +148,7 @@ void write_progress(const std::string& path, int progress) {
     store.open(path);
     store.set_bool("isRunMoreThanOnce", true);
     store.set_int("Get_Level", progress);
-    store.set_int("Get_Current_Level", progress < highest_progress() ? progress + 1 : level_count());
+    store.set_int("Get_Current_Level", progress + 1);
     store.flush();
 }
 
