@@ -59,7 +59,8 @@ public:
     // The manifest's shape columns for a name, single-spaced; empty when
     // it gives none.
     const std::string& manifest_shape(const std::string& name) const;
-    // Width and height from a PNG file's header; false when it is not a PNG.
+    // Width and height from a PNG file's header, whatever their size; false
+    // when it is not a PNG. The game reads sizes through read_image_size.
     static bool read_png_size(const std::string& path, Size* out);
     // The same, false with why (for the log) also when a side is larger
     // than kMaxImageSide.

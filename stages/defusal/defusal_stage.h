@@ -78,7 +78,8 @@ protected:
     void stage_Level_Completed();
 
     // Hooks that each named class routes through its named members
-    // (View3_1_pause_action, View3_1_Level_Completed, View3_1_game_over_action).
+    // (View3_1_Level_Completed, View3_1_game_over_action; its pause button
+    // reaches View3_1_pause_action through StageLayer::pause_action).
     // The panel, once, 1.0 s after the last bomb's cut, under this key.
     virtual void level_completed(float) { stage_Level_Completed(); }
     virtual const char* level_completed_key() const { return "level_completed"; }
