@@ -110,7 +110,7 @@ TEST_P(DefusalBySight, DraggingAlongTheBandOfTheHintsColourCutsTheWire) {
 
 std::vector<SightCase> sight_cases() {
     std::vector<SightCase> cases;
-    for (int level = 1; level <= kDefusalLevelCount; ++level)
+    for (int level = 1; level <= level_count(); ++level)
         for (int wire = 0; wire < kWireCount; ++wire) cases.push_back({level, wire, 1024, 768});
     // Each layout once on a window of other proportions.
     for (int level : {1, 3, 6, 10})

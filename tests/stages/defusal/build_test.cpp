@@ -267,7 +267,7 @@ TEST_P(DefusalBuildPicture, ShowsThreeWiresOnTheBombEachReachingItsHitBox) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Levels, DefusalBuildPicture, ::testing::Range(1, kDefusalLevelCount + 1),
+INSTANTIATE_TEST_SUITE_P(Levels, DefusalBuildPicture, ::testing::Range(1, level_count() + 1),
                          LevelNumberName());
 
 using DefusalBuild = DefusalHarness;

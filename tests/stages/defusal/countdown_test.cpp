@@ -209,7 +209,7 @@ TEST_P(DefusalTimeOutLevels, ACutAtZeroIsNotFollowedByTheExplosion) {
     EXPECT_TRUE(sounds().empty());
 }
 
-INSTANTIATE_TEST_SUITE_P(Levels, DefusalTimeOutLevels, ::testing::Range(1, kDefusalLevelCount + 1),
+INSTANTIATE_TEST_SUITE_P(Levels, DefusalTimeOutLevels, ::testing::Range(1, level_count() + 1),
                          LevelNumberName());
 
 TEST_F(DefusalTimeOut, LevelTwoAtZeroOpensTheNextBombWhichDoesNotExplodeEither) {

@@ -375,7 +375,7 @@ TEST_P(DefusalDrag, ACutterDraggedAcrossTheHintedWireCutsIt) {
 
 std::vector<DragCase> every_level_and_wire() {
     std::vector<DragCase> cases;
-    for (int level = 1; level <= kDefusalLevelCount; ++level) {
+    for (int level = 1; level <= level_count(); ++level) {
         for (int wire = 0; wire < kWireCount; ++wire) {
             cases.push_back({level, wire, 1024, 768});
             cases.push_back({level, wire, 1280, 720});

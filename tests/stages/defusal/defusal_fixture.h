@@ -10,8 +10,6 @@
 #include "stages/levels.h"
 #include "tests/support/harness.h"
 
-inline const int kDefusalLevelCount = level_count();
-
 // A defusal stage driven by a level table that a test made (keep the table
 // alive while the stage runs).
 class TableStage : public DefusalStage {

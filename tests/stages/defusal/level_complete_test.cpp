@@ -146,7 +146,7 @@ TEST_P(DefusalPanelLog, LogsTimeInLevelOneAndTheMinutesElsewhere) {
     EXPECT_TRUE(logged(level == 1 ? "33++++++" : "7++++++"));
 }
 
-INSTANTIATE_TEST_SUITE_P(Levels, DefusalPanelLog, ::testing::Range(1, kDefusalLevelCount + 1),
+INSTANTIATE_TEST_SUITE_P(Levels, DefusalPanelLog, ::testing::Range(1, level_count() + 1),
                          LevelNumberName());
 
 // --- the progress rule ---------------------------------------------------------

@@ -48,7 +48,7 @@ TEST_P(DefusalPauseLevels, BuildsTheOverlayAtZZeroAndStopsNothing) {
     EXPECT_EQ(stage()->secondsLabel->string(), "58");
 }
 
-INSTANTIATE_TEST_SUITE_P(Levels, DefusalPauseLevels, ::testing::Range(1, kDefusalLevelCount + 1),
+INSTANTIATE_TEST_SUITE_P(Levels, DefusalPauseLevels, ::testing::Range(1, level_count() + 1),
                          LevelNumberName());
 
 struct PauseSoundCase {
