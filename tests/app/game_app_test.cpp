@@ -12,6 +12,7 @@
 #include "common/game_state.h"
 #include "screens/level_screen.h"
 #include "screens/loading_screen.h"
+#include "stages/levels.h"
 #include "tests/support/case_names.h"
 #include "tests/support/harness.h"
 
@@ -197,8 +198,8 @@ TEST_P(BrokenProgress, IsMendedToTheMostEitherKeyShows) {
     run_scene(Level_Screen::scene());
     auto* map = dynamic_cast<Level_Screen*>(screen());
     ASSERT_NE(map, nullptr);
-    for (int level = 1; level <= 10; ++level) {
-        EXPECT_EQ(map->levelButtons[level - 1]->opacity(), level <= std::min(cleared + 1, 10) ? 255 : 100)
+    for (int level = 1; level <= level_count(); ++level) {
+        EXPECT_EQ(map->levelButtons[level - 1]->opacity(), level <= std::min(cleared + 1, level_count()) ? 255 : 100)
             << "level " << level;
     }
 }

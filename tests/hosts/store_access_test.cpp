@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "stages/levels.h"
 #include "tests/support/child_process.h"
 #include "tests/support/file_text.h"
 #include "tests/support/temp_folder.h"
@@ -29,6 +30,18 @@
 namespace fs = std::filesystem;
 
 namespace {
+
+// The level map in a run's dumps: levels 1 to `unlocked` open, the others
+// dimmed.
+void expect_map_unlocks(const std::string& output, int unlocked) {
+    for (int level = 1; level <= level_count(); ++level) {
+        const std::string button = "sprite \"Level_" + std::to_string(level) + ".png\"";
+        const std::size_t at = output.find(button);
+        ASSERT_NE(at, std::string::npos) << output;
+        const std::string line = output.substr(at, output.find('\n', at) - at);
+        EXPECT_NE(line.find(level <= unlocked ? "opacity 255" : "opacity 100"), std::string::npos) << line;
+    }
+}
 
 // Through the title to the level map, past its intro, and a look at it.
 const char* const kToTheMap = "wait 11.5\ntap 512 275\nwait 0.5\ntap 736 293\nwait 2.5\ndump\n";
@@ -100,13 +113,8 @@ TEST(StoreAccess, AStoreThatCannotBeReadOrWrittenIsLeftAsItWas) {
         for (std::size_t at; (at = logged.find('%')) != std::string::npos;) logged.replace(at, 1, store.string());
         EXPECT_NE(child.output.find(" log settings: " + logged), std::string::npos) << child.output;
         EXPECT_EQ(child.output.find("aside"), std::string::npos) << child.output;
-        for (int level = 1; level <= 10; ++level) {
-            const std::string button = "sprite \"Level_" + std::to_string(level) + ".png\"";
-            const std::size_t at = child.output.find(button);
-            ASSERT_NE(at, std::string::npos) << child.output;
-            const std::string line = child.output.substr(at, child.output.find('\n', at) - at);
-            EXPECT_NE(line.find(level <= c.unlocked ? "opacity 255" : "opacity 100"), std::string::npos) << line;
-        }
+        expect_map_unlocks(child.output, c.unlocked);
+        if (HasFatalFailure()) return;
 
         // Nothing moved, written over or left beside.
         fs::permissions(folder, fs::perms::all);
@@ -230,13 +238,8 @@ TEST_P(StorePathKind, TheGamePlaysOnAndThePathStaysAsItWas) {
         EXPECT_EQ(child.output.find("settings: "), std::string::npos) << child.output;
     }
     EXPECT_EQ(child.output.find("aside"), std::string::npos) << child.output;
-    for (int level = 1; level <= 10; ++level) {
-        const std::string button = "sprite \"Level_" + std::to_string(level) + ".png\"";
-        const std::size_t at = child.output.find(button);
-        ASSERT_NE(at, std::string::npos) << child.output;
-        const std::string line = child.output.substr(at, child.output.find('\n', at) - at);
-        EXPECT_NE(line.find(level <= c.unlocked ? "opacity 255" : "opacity 100"), std::string::npos) << line;
-    }
+    expect_map_unlocks(child.output, c.unlocked);
+    if (HasFatalFailure()) return;
 
     EXPECT_EQ(state_of(store), before);
     EXPECT_EQ(entries(temp.path() + "/game"), names) << "something was moved, written or left beside it";

@@ -317,7 +317,7 @@ TEST_F(WholeGameTest, TwoGamesOnOneFileNeverLowerEachOthersProgress) {
     for (std::size_t i = 0; i < events.size(); ++i) {
         if (starts_with(events[i], "dump scene")) last_dump = i;
     }
-    for (int level = 1; level <= 10; ++level) {
+    for (int level = 1; level <= kLevelCount; ++level) {
         const std::string button = "sprite \"Level_" + std::to_string(level) + ".png\"";
         bool found = false;
         for (std::size_t i = last_dump; i < events.size() && !found; ++i) {

@@ -376,7 +376,7 @@ TEST_F(StartedGameProgress, ASaveKeepsTheMoreProgressAnotherGameSavedMeanwhile) 
     step_seconds(2.0);
     auto* map = dynamic_cast<Level_Screen*>(screen());
     ASSERT_NE(map, nullptr);
-    for (int level = 1; level <= 10; ++level) {
+    for (int level = 1; level <= level_count(); ++level) {
         EXPECT_EQ(map->levelButtons[level - 1]->opacity(), level <= 7 ? 255 : 100) << "level " << level;
     }
 }
