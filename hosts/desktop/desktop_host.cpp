@@ -38,8 +38,6 @@ eng::Size size_of(const SDL_Rect& r) { return eng::Size(static_cast<float>(r.w),
 
 }  // namespace
 
-std::string default_assets_dir() { return game_assets_dir(); }
-
 DesktopHost::DesktopHost(const DesktopOptions& options) : options_(options) {}
 
 DesktopHost::~DesktopHost() { close(); }
@@ -52,7 +50,7 @@ bool DesktopHost::fail(const std::string& message) {
 
 bool DesktopHost::open() {
     eng::set_log_threshold(options_.verbose ? eng::LogLevel::debug : eng::LogLevel::notice);
-    const std::string assets = options_.host.assets.empty() ? default_assets_dir() : options_.host.assets;
+    const std::string assets = options_.host.assets.empty() ? game_assets_dir() : options_.host.assets;
     std::string why;
     if (!readable_folder(assets, &why)) return fail("cannot read the asset folder " + assets + ": " + why);
 

@@ -137,7 +137,4 @@ private:
     bool background_ = false;
 };
 
-// The asset folder the game uses by default.
-std::string default_assets_dir();
-
 }  // namespace desktop
