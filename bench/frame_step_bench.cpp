@@ -25,9 +25,9 @@ eng::Scene* build_stage() {
             const eng::Vec2 home = sprite->position();
             sprite->run_action(eng::RepeatForever::create(eng::Sequence::create(
                 {eng::MoveTo::create(0.5f, home + eng::Vec2(30.f, 0.f)),
-                 eng::EaseBackInOut::create(eng::ScaleTo::create(0.3f, 1.2f)),
-                 eng::RotateTo::create(0.2f, 90.f), eng::DelayTime::create(0.1f),
-                 eng::MoveTo::create(0.5f, home), eng::ScaleTo::create(0.3f, 1.f), eng::RotateTo::create(0.2f, 0.f)})));
+                 eng::EaseBackInOut::create(eng::ScaleTo::create(0.3f, 1.2f)), eng::RotateTo::create(0.2f, 90.f),
+                 eng::DelayTime::create(0.1f), eng::MoveTo::create(0.5f, home), eng::ScaleTo::create(0.3f, 1.f),
+                 eng::RotateTo::create(0.2f, 0.f)})));
         }
     }
     for (int i = 0; i < 3; ++i) {
@@ -35,9 +35,12 @@ eng::Scene* build_stage() {
         label->set_position(900.f, 700.f - 40.f * i);
         layer->add_child(label, 5);
     }
-    layer->schedule("tick", [](float) { ++g_ticks; }, 1.0f);
-    layer->schedule("light", [](float) { ++g_ticks; }, 0.5f);
-    layer->schedule("dots", [](float) { ++g_ticks; }, 0.1f);
+    layer->schedule(
+        "tick", [](float) { ++g_ticks; }, 1.0f);
+    layer->schedule(
+        "light", [](float) { ++g_ticks; }, 0.5f);
+    layer->schedule(
+        "dots", [](float) { ++g_ticks; }, 0.1f);
     // A missing file still gives a running default emitter.
     g_particles = eng::ParticleSystem::create("bench_missing.plist");
     layer->add_child(g_particles, 10);

@@ -290,8 +290,8 @@ int main(int argc, char** argv) {
                 settings.width, settings.height);
     if (settings.resize_width > 0) std::printf(" in a %dx%d window", settings.resize_width, settings.resize_height);
     std::printf(", %d frames x %d builds a screen, thread CPU time\n", settings.frames, settings.repeats);
-    std::printf("%-15s %9s %8s %7s %9s %11s %7s\n", "screen", "ms/frame", "wall ms", "quads", "overdraw",
-                "baseline ms", "ratio");
+    std::printf("%-15s %9s %8s %7s %9s %11s %7s\n", "screen", "ms/frame", "wall ms", "quads", "overdraw", "baseline ms",
+                "ratio");
     int status = 0;
     bool any = false;
     for (const ScreenCase& screen : kScreens) {

@@ -30,8 +30,8 @@ int empty_window() {
         std::fprintf(stderr, "window_memory_bench: %s\n", SDL_GetError());
         return 1;
     }
-    SDL_Window* window = SDL_CreateWindow("defuse", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 1024, 768,
-                                          SDL_WINDOW_HIDDEN);
+    SDL_Window* window =
+        SDL_CreateWindow("defuse", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 1024, 768, SDL_WINDOW_HIDDEN);
     SDL_Renderer* renderer =
         window ? SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC) : nullptr;
     if (window && !renderer) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
@@ -103,7 +103,7 @@ int main(int argc, char** argv) {
     std::string program = DEFUSE_DESKTOP_BINARY;
     std::string a1 = "--mute", a2 = "--seed", a3 = "1", a4 = "--random", a5 = "2,0", a6 = "--store", a8 = "--script";
     std::string store_arg = store, script_arg = script;
-    char* game_argv[] = {program.data(), a1.data(),        a2.data(), a3.data(),          a4.data(), a5.data(),
+    char* game_argv[] = {program.data(), a1.data(),        a2.data(), a3.data(),         a4.data(), a5.data(),
                          a6.data(),      store_arg.data(), a8.data(), script_arg.data(), nullptr};
     const long game = peak_kib(program.c_str(), game_argv);
 

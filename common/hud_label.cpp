@@ -2,8 +2,8 @@
 
 #include "common/screen.h"
 
-eng::Label* add_hud_label(ScreenLayer& screen, const std::string& text, const char* font, float size, float x,
-                          float y, const eng::Color3B& colour) {
+eng::Label* add_hud_label(ScreenLayer& screen, const std::string& text, const char* font, float size, float x, float y,
+                          const eng::Color3B& colour) {
     eng::Label* label =
         eng::Label::create_ttf(text, font, size, eng::Size(), eng::TextHAlign::center, eng::TextVAlign::top);
     label->set_position(screen.design_point(x, y));

@@ -43,8 +43,8 @@ bool mend_progress(eng::SettingsStore& store, int levels) {
     const int shown = progress_shown(values, levels);
     const int cleared = std::max(shown, 0);
     eng::log("progress: %s %s and %s %s are not one pair; set to %d and %d, %s", kKeyLevel,
-             describe(values, kKeyLevel).c_str(), kKeyCurrentLevel, describe(values, kKeyCurrentLevel).c_str(),
-             cleared, cleared + 1, shown < 0 ? "as neither shows any progress" : "the most progress either shows");
+             describe(values, kKeyLevel).c_str(), kKeyCurrentLevel, describe(values, kKeyCurrentLevel).c_str(), cleared,
+             cleared + 1, shown < 0 ? "as neither shows any progress" : "the most progress either shows");
     store.set_int(kKeyLevel, cleared);
     store.set_int(kKeyCurrentLevel, cleared + 1);
     return true;
@@ -54,8 +54,8 @@ void merge_progress(const eng::SettingsValues& file, eng::SettingsValues& values
     const int mine = progress_shown(values, levels);
     const int saved = progress_shown(file, levels);
     if (saved > mine) {
-        eng::log("progress: the settings file holds more progress (%s %d) than this game (%d); it is kept",
-                 kKeyLevel, saved, mine);
+        eng::log("progress: the settings file holds more progress (%s %d) than this game (%d); it is kept", kKeyLevel,
+                 saved, mine);
     }
     const int cleared = std::max(mine, saved);
     if (cleared >= 0) set_pair(values, cleared);

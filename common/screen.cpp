@@ -2,9 +2,7 @@
 
 #include <utility>
 
-eng::Vec2 ScreenLayer::design_point(float x, float y) const {
-    return eng::Vec2(x * designScaleX, y * designScaleY);
-}
+eng::Vec2 ScreenLayer::design_point(float x, float y) const { return eng::Vec2(x * designScaleX, y * designScaleY); }
 
 eng::Vec2 design_scale(const eng::Size& window) {
     return eng::Vec2(window.width / kDesignWidth, window.height / kDesignHeight);
@@ -24,9 +22,7 @@ void ScreenLayer::scale_by_design(eng::Node* node, float factor) const {
     node->set_scale(factor * designScaleX, factor * designScaleY);
 }
 
-eng::Vec2 ScreenLayer::window_centre() const {
-    return eng::Vec2(windowSize.width / 2.f, windowSize.height / 2.f);
-}
+eng::Vec2 ScreenLayer::window_centre() const { return eng::Vec2(windowSize.width / 2.f, windowSize.height / 2.f); }
 
 void ScreenLayer::log_window_size() const {
     eng::log("Width=%f", windowSize.width);
@@ -42,8 +38,7 @@ eng::Sprite* ScreenLayer::add_scaled_sprite(const std::string& file, const eng::
 }
 
 eng::Menu* ScreenLayer::add_image_menu(const std::string& file, const eng::Vec2& position,
-                                       eng::MenuItemImage::Callback callback, eng::MenuItemImage** item,
-                                       int z) {
+                                       eng::MenuItemImage::Callback callback, eng::MenuItemImage** item, int z) {
     eng::MenuItemImage* made = eng::MenuItemImage::create(file, file, std::move(callback));
     scale_by_design(made);
     eng::Menu* menu = eng::Menu::create_with_item(made);

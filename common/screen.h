@@ -41,9 +41,8 @@ public:
     // A one-item image menu (the same image when pressed), its item scaled by
     // the design scales, the menu itself unscaled at position, added to this
     // screen at z. *item receives the item when item is not null.
-    eng::Menu* add_image_menu(const std::string& file, const eng::Vec2& position,
-                              eng::MenuItemImage::Callback callback, eng::MenuItemImage** item = nullptr,
-                              int z = 0);
+    eng::Menu* add_image_menu(const std::string& file, const eng::Vec2& position, eng::MenuItemImage::Callback callback,
+                              eng::MenuItemImage** item = nullptr, int z = 0);
 
     // One-by-one listener on this layer, not swallowing, bound to the three
     // callbacks below.
@@ -58,12 +57,14 @@ public:
     template <class T>
     void schedule_member(const std::string& key, void (T::*method)(float), float interval) {
         T* self = static_cast<T*>(this);
-        schedule(key, [self, method](float dt) { (self->*method)(dt); }, interval);
+        schedule(
+            key, [self, method](float dt) { (self->*method)(dt); }, interval);
     }
     template <class T>
     void schedule_member_once(const std::string& key, void (T::*method)(float), float delay) {
         T* self = static_cast<T*>(this);
-        schedule_once(key, [self, method](float dt) { (self->*method)(dt); }, delay);
+        schedule_once(
+            key, [self, method](float dt) { (self->*method)(dt); }, delay);
     }
 
 protected:

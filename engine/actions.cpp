@@ -60,9 +60,7 @@ void FiniteTimeAction::step(float dt) {
     update(t);
 }
 
-bool FiniteTimeAction::done() const {
-    return !first_step_ && elapsed_ >= double(duration_) - kDoneSlack;
-}
+bool FiniteTimeAction::done() const { return !first_step_ && elapsed_ >= double(duration_) - kDoneSlack; }
 
 // --- MoveTo, ScaleTo, RotateTo ---------------------------------------------------
 

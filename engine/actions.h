@@ -202,8 +202,7 @@ private:
 // loops, and whether the sprite's first image comes back when it ends.
 class Animation : public Ref {
 public:
-    static Animation* create(const std::vector<std::string>& frames, float delay_per_unit,
-                             unsigned loops = 1);
+    static Animation* create(const std::vector<std::string>& frames, float delay_per_unit, unsigned loops = 1);
     void set_restore_original_frame(bool restore) { restore_ = restore; }
     bool restore_original_frame() const { return restore_; }
     void set_loops(unsigned loops) { loops_ = loops; }

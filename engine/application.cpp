@@ -31,8 +31,6 @@ Application::~Application() {
 
 Application* Application::instance() { return current(); }
 
-void Application::set_animation_interval(double seconds) {
-    Director::instance().set_animation_interval(seconds);
-}
+void Application::set_animation_interval(double seconds) { Director::instance().set_animation_interval(seconds); }
 
 }  // namespace eng

@@ -45,8 +45,7 @@ public:
     float background_music_volume() const { return volume_; }
     const std::string& background_music() const { return music_; }
     bool background_music_playing() const { return !music_.empty() && !music_paused_; }
-    void play_effect(const std::string& file, bool loop = false, float pitch = 1.f, float pan = 0.f,
-                     float gain = 1.f);
+    void play_effect(const std::string& file, bool loop = false, float pitch = 1.f, float pan = 0.f, float gain = 1.f);
     void stop_all_effects();
 
     // Not owned; null for silence.

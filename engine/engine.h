@@ -30,4 +30,4 @@ void reset_engine();
 // each frame it steps (it has seen the calls through their hooks), so the
 // records never outgrow a frame.
 void clear_call_records();
-}
+}  // namespace eng

@@ -11,8 +11,8 @@ bool starts_character(unsigned char c) { return (c & 0xC0u) != 0x80u; }
 
 }  // namespace
 
-Label* Label::create_ttf(const std::string& text, const std::string& font_file, float font_size,
-                         const Size& dimensions, TextHAlign h_align, TextVAlign v_align) {
+Label* Label::create_ttf(const std::string& text, const std::string& font_file, float font_size, const Size& dimensions,
+                         TextHAlign h_align, TextVAlign v_align) {
     Label* label = new (std::nothrow) Label();
     if (!label) return nullptr;
     if (!label->init()) {

@@ -15,8 +15,7 @@ enum class TextVAlign { top, center, bottom };
 class Label : public Node {
 public:
     static Label* create_ttf(const std::string& text, const std::string& font_file, float font_size,
-                             const Size& dimensions = Size(),
-                             TextHAlign h_align = TextHAlign::left,
+                             const Size& dimensions = Size(), TextHAlign h_align = TextHAlign::left,
                              TextVAlign v_align = TextVAlign::top);
     bool init() override { return true; }
     const char* kind() const override { return "label"; }

@@ -76,9 +76,7 @@ Affine Node::node_to_world_transform() const {
     return t;
 }
 
-Vec2 Node::convert_to_node_space(const Vec2& world) const {
-    return node_to_world_transform().inverse().apply(world);
-}
+Vec2 Node::convert_to_node_space(const Vec2& world) const { return node_to_world_transform().inverse().apply(world); }
 
 Vec2 Node::convert_to_world_space(const Vec2& local) const { return node_to_world_transform().apply(local); }
 

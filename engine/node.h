@@ -38,8 +38,14 @@ public:
     const Vec2& anchor_point() const { return anchor_; }
     void set_content_size(const Size& s) { content_size_ = s; }
     const Size& content_size() const { return content_size_; }
-    void set_scale(float s) { scale_x_ = s; scale_y_ = s; }
-    void set_scale(float sx, float sy) { scale_x_ = sx; scale_y_ = sy; }
+    void set_scale(float s) {
+        scale_x_ = s;
+        scale_y_ = s;
+    }
+    void set_scale(float sx, float sy) {
+        scale_x_ = sx;
+        scale_y_ = sy;
+    }
     void set_scale_x(float s) { scale_x_ = s; }
     void set_scale_y(float s) { scale_y_ = s; }
     float scale_x() const { return scale_x_; }

@@ -102,8 +102,7 @@ bool ParticleSystem::parse_plist(const std::string& xml_text, ParticleConfig* ou
         {"rotatePerSecondVariance", &c.rotate_per_second_variance},
     };
 
-    for (const tinyxml2::XMLElement* key = dict->FirstChildElement("key"); key;
-         key = key->NextSiblingElement("key")) {
+    for (const tinyxml2::XMLElement* key = dict->FirstChildElement("key"); key; key = key->NextSiblingElement("key")) {
         const tinyxml2::XMLElement* value = key->NextSiblingElement();
         const char* name = key->GetText();
         if (!name || !value || std::strcmp(value->Name(), "key") == 0) continue;
@@ -157,8 +156,7 @@ ParticleSystem* ParticleSystem::create(const std::string& plist_file) {
     }
 
     ParticleConfig& c = system->config_;
-    if (c.emission_rate <= 0.f && c.lifespan > 0.f)
-        c.emission_rate = static_cast<float>(c.max_particles) / c.lifespan;
+    if (c.emission_rate <= 0.f && c.lifespan > 0.f) c.emission_rate = static_cast<float>(c.max_particles) / c.lifespan;
     // The only allocation of the system's life: frames reuse these slots.
     system->particles_.assign(static_cast<std::size_t>(c.max_particles), Particle());
     system->autorelease();
@@ -205,8 +203,8 @@ void ParticleSystem::emit_one() {
                    clamp01(c.finish_color.b + c.finish_color_variance.b * random_minus1_1()),
                    clamp01(c.finish_color.a + c.finish_color_variance.a * random_minus1_1())};
     p.color = start;
-    p.color_delta = Color4F{(finish.r - start.r) / life, (finish.g - start.g) / life,
-                            (finish.b - start.b) / life, (finish.a - start.a) / life};
+    p.color_delta = Color4F{(finish.r - start.r) / life, (finish.g - start.g) / life, (finish.b - start.b) / life,
+                            (finish.a - start.a) / life};
 
     const float start_size = std::max(0.f, c.start_size + c.start_size_variance * random_minus1_1());
     const float finish_size = std::max(0.f, c.finish_size + c.finish_size_variance * random_minus1_1());
@@ -215,8 +213,7 @@ void ParticleSystem::emit_one() {
 
     if (c.emitter_type == 1) {
         p.angle = angle;
-        p.angle_speed = (c.rotate_per_second + c.rotate_per_second_variance * random_minus1_1()) *
-                        kRadiansPerDegree;
+        p.angle_speed = (c.rotate_per_second + c.rotate_per_second_variance * random_minus1_1()) * kRadiansPerDegree;
         p.radius = std::max(0.f, c.max_radius + c.max_radius_variance * random_minus1_1());
         p.radius_delta = (c.min_radius - p.radius) / life;
         p.position = Vec2(std::cos(p.angle) * p.radius, std::sin(p.angle) * p.radius);

@@ -154,8 +154,7 @@ void Scheduler::update(double now) {
         fire_due(t, now);
     }
     updating_ = false;
-    timers_.erase(std::remove_if(timers_.begin(), timers_.end(), [](const Timer& t) { return t.dead; }),
-                  timers_.end());
+    timers_.erase(std::remove_if(timers_.begin(), timers_.end(), [](const Timer& t) { return t.dead; }), timers_.end());
     if (!added_while_updating_.empty()) {
         for (Timer& t : added_while_updating_) {
             if (!t.dead) timers_.push_back(std::move(t));

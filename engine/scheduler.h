@@ -16,8 +16,7 @@ class Scheduler {
 public:
     using Callback = std::function<void(float elapsed)>;
 
-    void schedule(Node* node, const std::string& key, Callback callback, float interval,
-                  bool repeat, double now);
+    void schedule(Node* node, const std::string& key, Callback callback, float interval, bool repeat, double now);
     void unschedule(Node* node, const std::string& key);
     void unschedule_all(Node* node);
     bool is_scheduled(const Node* node, const std::string& key) const;
@@ -40,12 +39,12 @@ private:
         Callback callback;
         double interval;
         bool repeat;
-        bool started;     // the clock runs once the node is running
-        double base;      // time the clock started
+        bool started;         // the clock runs once the node is running
+        double base;          // time the clock started
         std::uint64_t fired;  // calls made since base (for repeating timers)
         double last_call;
         bool dead;
-        bool held;          // started once, then its node stopped running
+        bool held;  // started once, then its node stopped running
         double held_since;
     };
     void fire_due(Timer& timer, double now);

@@ -11,9 +11,9 @@
 #include <climits>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <sstream>
 #include <system_error>
-#include <filesystem>
 
 #include "log.h"
 
@@ -52,9 +52,9 @@ bool exists(const std::string& path) {
 std::string not_regular(const struct stat& st) {
     if (S_ISREG(st.st_mode)) return "";
     if (S_ISDIR(st.st_mode)) return std::strerror(EISDIR);
-    const char* kind = S_ISFIFO(st.st_mode)  ? "a FIFO"
-                       : S_ISCHR(st.st_mode) ? "a character device"
-                       : S_ISBLK(st.st_mode) ? "a block device"
+    const char* kind = S_ISFIFO(st.st_mode)   ? "a FIFO"
+                       : S_ISCHR(st.st_mode)  ? "a character device"
+                       : S_ISBLK(st.st_mode)  ? "a block device"
                        : S_ISSOCK(st.st_mode) ? "a socket"
                                               : "something";
     return std::string(kind) + ", not a regular file";
@@ -176,8 +176,10 @@ bool move_aside(const std::string& path) {
         target = path + ".corrupt." + std::to_string(n);
     }
     if (::rename(path.c_str(), target.c_str()) != 0) {
-        log_tag(kEngineLogTag, "settings: cannot move %s aside: %s; it is left as it is, and nothing is saved there "
-                "this run", path.c_str(), std::strerror(errno));
+        log_tag(kEngineLogTag,
+                "settings: cannot move %s aside: %s; it is left as it is, and nothing is saved there "
+                "this run",
+                path.c_str(), std::strerror(errno));
         return false;
     }
     log_tag(kEngineLogTag, "settings: moved %s aside to %s", path.c_str(), target.c_str());
@@ -340,18 +342,18 @@ void SettingsStore::load() {
     if (path_.empty()) return;
     std::string text, why;
     switch (read_file(path_, &text, &why)) {
-    case ReadResult::missing:
-        return;
-    case ReadResult::unreadable:
-        // What cannot be read may still be the player's progress: it is
-        // neither moved nor written over this run.
-        blocked_ = "it could not be read when the game started";
-        log_tag(kEngineLogTag,
-                "settings: cannot read %s: %s; playing on the defaults, and nothing is saved there this run",
-                path_.c_str(), why.c_str());
-        return;
-    case ReadResult::ok:
-        break;
+        case ReadResult::missing:
+            return;
+        case ReadResult::unreadable:
+            // What cannot be read may still be the player's progress: it is
+            // neither moved nor written over this run.
+            blocked_ = "it could not be read when the game started";
+            log_tag(kEngineLogTag,
+                    "settings: cannot read %s: %s; playing on the defaults, and nothing is saved there this run",
+                    path_.c_str(), why.c_str());
+            return;
+        case ReadResult::ok:
+            break;
     }
     if (parse_settings(text, path_, true, &values_)) return;
     log_tag(kEngineLogTag, "settings: %s is not a settings file; starting empty", path_.c_str());
@@ -426,17 +428,17 @@ bool SettingsStore::write_locked(int fd, const std::string& target, const std::s
     SettingsValues file;
     std::string text, why;
     switch (read_file(target, &text, &why)) {
-    case ReadResult::missing:
-        break;
-    case ReadResult::unreadable:
-        return give_up("cannot read it now: " + why + "; it is left as it is");
-    case ReadResult::ok:
-        // Lines the load logged are not logged again.
-        if (!parse_settings(text, target, false, &file)) {
-            log_tag(kEngineLogTag, "settings: %s is not a settings file now", target.c_str());
-            if (!move_aside(target)) return give_up("it is not a settings file, and it is left as it is");
-        }
-        break;
+        case ReadResult::missing:
+            break;
+        case ReadResult::unreadable:
+            return give_up("cannot read it now: " + why + "; it is left as it is");
+        case ReadResult::ok:
+            // Lines the load logged are not logged again.
+            if (!parse_settings(text, target, false, &file)) {
+                log_tag(kEngineLogTag, "settings: %s is not a settings file now", target.c_str());
+                if (!move_aside(target)) return give_up("it is not a settings file, and it is left as it is");
+            }
+            break;
     }
     // Keys only the file holds came from another process: kept.
     for (const auto& entry : file.entries_) values_.entries_.insert(entry);
@@ -448,8 +450,7 @@ bool SettingsStore::write_locked(int fd, const std::string& target, const std::s
         text += entry.second.is_bool ? (entry.second.number ? " bool true\n" : " bool false\n")
                                      : " int " + std::to_string(entry.second.number) + "\n";
     }
-    if (!write_all(fd, text) || ::fsync(fd) != 0)
-        return give_up("cannot write " + temp + ": " + std::strerror(errno));
+    if (!write_all(fd, text) || ::fsync(fd) != 0) return give_up("cannot write " + temp + ": " + std::strerror(errno));
     if (::rename(temp.c_str(), target.c_str()) != 0) {
         const int rename_error = errno;
         return give_up(std::string("cannot replace it: ") + std::strerror(rename_error));

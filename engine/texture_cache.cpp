@@ -38,8 +38,7 @@ bool parse_dimension(const std::string& text, float* out) {
 }
 
 std::uint32_t big_endian32(const unsigned char* p) {
-    return (std::uint32_t(p[0]) << 24) | (std::uint32_t(p[1]) << 16) | (std::uint32_t(p[2]) << 8) |
-           std::uint32_t(p[3]);
+    return (std::uint32_t(p[0]) << 24) | (std::uint32_t(p[1]) << 16) | (std::uint32_t(p[2]) << 8) | std::uint32_t(p[3]);
 }
 
 // The width and height a PNG file's header claims: the signature (8 bytes),
@@ -88,8 +87,8 @@ bool Assets::load_manifest(const std::string& manifest_path) {
         Size size;
         if (!dimensions || !shape_ok || !parse_dimension(width, &size.width) ||
             !parse_dimension(height, &size.height)) {
-            log_tag(kEngineLogTag, "asset manifest %s:%d: bad line skipped: %s", manifest_path.c_str(),
-                    number, line.c_str());
+            log_tag(kEngineLogTag, "asset manifest %s:%d: bad line skipped: %s", manifest_path.c_str(), number,
+                    line.c_str());
             continue;
         }
         manifest_[name] = size;

@@ -25,9 +25,9 @@ void EventDispatcher::remove_listener(TouchListener* listener) {
     auto it = std::find(listeners_.begin(), listeners_.end(), listener);
     if (it == listeners_.end()) return;
     listeners_.erase(it);
-    claims_.erase(std::remove_if(claims_.begin(), claims_.end(),
-                                 [listener](const Claim& c) { return c.listener == listener; }),
-                  claims_.end());
+    claims_.erase(
+        std::remove_if(claims_.begin(), claims_.end(), [listener](const Claim& c) { return c.listener == listener; }),
+        claims_.end());
     listener->removed_ = true;
     listener->node_ = nullptr;
     // A dispatch in progress holds its own reference.
@@ -54,9 +54,9 @@ void EventDispatcher::collect(Node* node, std::vector<TouchListener*>& out) cons
 }
 
 void EventDispatcher::drop_claims(int touch_id) {
-    claims_.erase(std::remove_if(claims_.begin(), claims_.end(),
-                                 [touch_id](const Claim& c) { return c.touch_id == touch_id; }),
-                  claims_.end());
+    claims_.erase(
+        std::remove_if(claims_.begin(), claims_.end(), [touch_id](const Claim& c) { return c.touch_id == touch_id; }),
+        claims_.end());
 }
 
 std::size_t EventDispatcher::held_touches() const {

@@ -42,7 +42,8 @@ bool Home_Screen::build() {
     log_window_size();
 
     background = add_scaled_sprite("Main_Screen_bg.png", window_centre());
-    for (int i = 0; i < 4; ++i) fireSprites[i] = add_scaled_sprite(kFires[i].image, design_point(kFires[i].x, kFires[i].y));
+    for (int i = 0; i < 4; ++i)
+        fireSprites[i] = add_scaled_sprite(kFires[i].image, design_point(kFires[i].x, kFires[i].y));
     flame = add_scaled_sprite("Main_Screen_Flame_1.png", design_point(394.f, 589.f));
     for (int i = 0; i < 2; ++i) {
         smokeEffects[i] = eng::ParticleSystem::create(kSmokes[i].image);
@@ -55,8 +56,7 @@ bool Home_Screen::build() {
     for (int i = 0; i < 4; ++i) {
         const eng::Vec2 landing = design_point(kTitles[i].x, kTitles[i].y);
         titleImages[i] = add_scaled_sprite(kTitles[i].image, landing + eng::Vec2(0.f, kTitleRaise));
-        titleImages[i]->run_action(
-            eng::EaseBackInOut::create(eng::MoveTo::create(static_cast<float>(i + 1), landing)));
+        titleImages[i]->run_action(eng::EaseBackInOut::create(eng::MoveTo::create(static_cast<float>(i + 1), landing)));
     }
 
     if (MUSIC == 1) {

@@ -2,8 +2,8 @@
 
 #include "common/game_state.h"
 #include "common/hud_label.h"
-#include "common/sound.h"
 #include "common/scene_links.h"
+#include "common/sound.h"
 
 namespace {
 
@@ -72,8 +72,8 @@ void stage_time_out(StageLayer& stage) {
     stage.add_child(stage.explosionParticle, 0);
     stage.unschedule(rules.countdown_key);
     StageLayer* self = &stage;
-    stage.schedule_once(stage.stage_game_over_key(), [self](float elapsed) { self->stage_game_over(elapsed); },
-                        kGameOverDelay);
+    stage.schedule_once(
+        stage.stage_game_over_key(), [self](float elapsed) { self->stage_game_over(elapsed); }, kGameOverDelay);
 }
 
 void StageLayer::pause_action() { stage_pause_action(*this); }
@@ -88,15 +88,15 @@ void stage_pause_action(StageLayer& stage) {
     const eng::Vec2 centre = stage.window_centre();
     stage.pauseBackMenu = stage.add_image_menu(kOverlayBackImage, centre, nullptr, &stage.pauseBackItem, z);
     stage.pausePanelMenu = stage.add_image_menu(kPausePanelImage, centre, nullptr, &stage.pausePanelItem, z);
-    stage.pausePlayMenu = stage.add_image_menu(kPausePlayImage, stage.design_point(kPlayX, kPlayY),
-                                 [self](eng::Node*) { stage_pause_play_action(*self); },
-                                 &stage.pausePlayItem, z);
-    stage.pauseMapMenu = stage.add_image_menu(kPauseMapImage, stage.design_point(kMapX, kMapY),
-                                 [self](eng::Node*) { stage_pause_map_action(*self); },
-                                 &stage.pauseMapItem, z);
-    stage.pauseRefreshMenu = stage.add_image_menu(kRefreshImage, stage.design_point(kRefreshX, kRefreshY),
-                                 [self](eng::Node*) { stage_pause_refresh_action(*self); },
-                                 &stage.pauseRefreshItem, z);
+    stage.pausePlayMenu = stage.add_image_menu(
+        kPausePlayImage, stage.design_point(kPlayX, kPlayY), [self](eng::Node*) { stage_pause_play_action(*self); },
+        &stage.pausePlayItem, z);
+    stage.pauseMapMenu = stage.add_image_menu(
+        kPauseMapImage, stage.design_point(kMapX, kMapY), [self](eng::Node*) { stage_pause_map_action(*self); },
+        &stage.pauseMapItem, z);
+    stage.pauseRefreshMenu = stage.add_image_menu(
+        kRefreshImage, stage.design_point(kRefreshX, kRefreshY),
+        [self](eng::Node*) { stage_pause_refresh_action(*self); }, &stage.pauseRefreshItem, z);
 }
 
 void stage_pause_play_action(StageLayer& stage) {
@@ -140,13 +140,12 @@ void stage_game_over_action(StageLayer& stage) {
     StageLayer* self = &stage;
     const int z = stage.stage_rules().game_over_z;
     const eng::Vec2 centre = stage.window_centre();
-    stage.gameOverBackMenu =
-        stage.add_image_menu(kOverlayBackImage, centre, nullptr, &stage.gameOverBackItem, z);
-    stage.gameOverTitleMenu =
-        stage.add_image_menu(kGameOverTitleImage, centre, nullptr, &stage.gameOverTitleItem, z);
-    stage.gameOverHomeMenu = stage.add_image_menu(kGameOverHomeImage, stage.design_point(kHomeX, kHomeY),
-                                 [self](eng::Node*) { stage_pause_map_action(*self); },
-                                 &stage.gameOverHomeItem, z);
-    stage.gameOverRefreshMenu =
-        stage.add_image_menu(kRefreshImage, stage.design_point(kGameOverRefreshX, kGameOverRefreshY), [self](eng::Node*) { stage_pause_refresh_action(*self); }, &stage.gameOverRefreshItem, z);
+    stage.gameOverBackMenu = stage.add_image_menu(kOverlayBackImage, centre, nullptr, &stage.gameOverBackItem, z);
+    stage.gameOverTitleMenu = stage.add_image_menu(kGameOverTitleImage, centre, nullptr, &stage.gameOverTitleItem, z);
+    stage.gameOverHomeMenu = stage.add_image_menu(
+        kGameOverHomeImage, stage.design_point(kHomeX, kHomeY), [self](eng::Node*) { stage_pause_map_action(*self); },
+        &stage.gameOverHomeItem, z);
+    stage.gameOverRefreshMenu = stage.add_image_menu(
+        kRefreshImage, stage.design_point(kGameOverRefreshX, kGameOverRefreshY),
+        [self](eng::Node*) { stage_pause_refresh_action(*self); }, &stage.gameOverRefreshItem, z);
 }

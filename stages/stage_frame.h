@@ -37,11 +37,11 @@ class Scene;
 // Font, file and timing shared by every stage.
 constexpr const char* kClockFont = "AlphaMaleModern";
 constexpr const char* kExplosionParticleFile = "trnwk_particl.plist";
-constexpr float kGameOverDelay = 0.5f;       // explosion -> game-over overlay
-constexpr float kResumeInterval = 1.0f;      // search countdown and red light after a resume
-constexpr float kResumeMoveTime = 2.0f;      // the dismissed pause overlay's move
-constexpr float kResumeTargetY = 1000.f;     // design y of the dismissed overlay
-constexpr float kResumeBackY = 100000.f;     // window y the back jumps to
+constexpr float kGameOverDelay = 0.5f;    // explosion -> game-over overlay
+constexpr float kResumeInterval = 1.0f;   // search countdown and red light after a resume
+constexpr float kResumeMoveTime = 2.0f;   // the dismissed pause overlay's move
+constexpr float kResumeTargetY = 1000.f;  // design y of the dismissed overlay
+constexpr float kResumeBackY = 100000.f;  // window y the back jumps to
 
 // Where a stage shows its clock: the design centres and font sizes of the
 // minutes, colon and seconds labels, and one colour for the three.
@@ -63,8 +63,8 @@ struct StageRules {
     const char* countdown_key = "timer";
     const char* red_light_key = nullptr;
     const char* game_over_key = "game_over_action";
-    int pause_z = 0;       // z of the pause overlay's five menus
-    int game_over_z = 0;   // z of the game-over overlay's four menus
+    int pause_z = 0;      // z of the pause overlay's five menus
+    int game_over_z = 0;  // z of the game-over overlay's four menus
     // The explosion first silences every sound effect still playing.
     bool stops_all_effects = false;
     // Debug line written first at the time-out, or null.

@@ -176,9 +176,7 @@ void DesktopHost::settle_window_fit() {
                      options_.host.window.width, options_.host.window.height, w, h);
 }
 
-bool DesktopHost::fullscreen() const {
-    return window_ && (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) != 0;
-}
+bool DesktopHost::fullscreen() const { return window_ && (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) != 0; }
 
 bool DesktopHost::set_fullscreen(bool on) {
     if (!window_ || !options_.screenshot_path.empty()) return false;
@@ -232,51 +230,51 @@ void DesktopHost::update_life_cycle() {
 
 bool DesktopHost::handle_event(const SDL_Event& e) {
     switch (e.type) {
-    case SDL_QUIT:
-        return false;
-    case SDL_KEYDOWN: {
-        const SDL_Keycode key = e.key.keysym.sym;
-        if (key == SDLK_ESCAPE) return false;
-        if (e.key.repeat) return true;
-        if (key == SDLK_m) audio_.set_muted(!audio_.muted());
-        const bool alt_enter = (key == SDLK_RETURN || key == SDLK_KP_ENTER) && (e.key.keysym.mod & KMOD_ALT);
-        if (key == SDLK_F11 || alt_enter) set_fullscreen(!fullscreen());
-        return true;
-    }
-    case SDL_WINDOWEVENT:
-        // A screenshot run's window is hidden; what it is told of focus is noise.
-        if (!options_.screenshot_path.empty()) return true;
-        switch (e.window.event) {
-        case SDL_WINDOWEVENT_CLOSE:
+        case SDL_QUIT:
             return false;
-        case SDL_WINDOWEVENT_FOCUS_LOST:
-            focused_ = false;
-            queue(input_.cancel_all());
-            break;
-        case SDL_WINDOWEVENT_FOCUS_GAINED:
-            focused_ = true;
-            break;
-        case SDL_WINDOWEVENT_SIZE_CHANGED:
-            window_resized();
-            break;
-        case SDL_WINDOWEVENT_MINIMIZED:
-        case SDL_WINDOWEVENT_HIDDEN:
-            minimized_ = true;
-            queue(input_.cancel_all());
-            break;
-        case SDL_WINDOWEVENT_RESTORED:
-        case SDL_WINDOWEVENT_MAXIMIZED:
-        case SDL_WINDOWEVENT_SHOWN:
-            minimized_ = false;
-            break;
-        default:
-            break;
+        case SDL_KEYDOWN: {
+            const SDL_Keycode key = e.key.keysym.sym;
+            if (key == SDLK_ESCAPE) return false;
+            if (e.key.repeat) return true;
+            if (key == SDLK_m) audio_.set_muted(!audio_.muted());
+            const bool alt_enter = (key == SDLK_RETURN || key == SDLK_KP_ENTER) && (e.key.keysym.mod & KMOD_ALT);
+            if (key == SDLK_F11 || alt_enter) set_fullscreen(!fullscreen());
+            return true;
         }
-        update_life_cycle();
-        return true;
-    default:
-        queue(input_.handle(e));
-        return true;
+        case SDL_WINDOWEVENT:
+            // A screenshot run's window is hidden; what it is told of focus is noise.
+            if (!options_.screenshot_path.empty()) return true;
+            switch (e.window.event) {
+                case SDL_WINDOWEVENT_CLOSE:
+                    return false;
+                case SDL_WINDOWEVENT_FOCUS_LOST:
+                    focused_ = false;
+                    queue(input_.cancel_all());
+                    break;
+                case SDL_WINDOWEVENT_FOCUS_GAINED:
+                    focused_ = true;
+                    break;
+                case SDL_WINDOWEVENT_SIZE_CHANGED:
+                    window_resized();
+                    break;
+                case SDL_WINDOWEVENT_MINIMIZED:
+                case SDL_WINDOWEVENT_HIDDEN:
+                    minimized_ = true;
+                    queue(input_.cancel_all());
+                    break;
+                case SDL_WINDOWEVENT_RESTORED:
+                case SDL_WINDOWEVENT_MAXIMIZED:
+                case SDL_WINDOWEVENT_SHOWN:
+                    minimized_ = false;
+                    break;
+                default:
+                    break;
+            }
+            update_life_cycle();
+            return true;
+        default:
+            queue(input_.handle(e));
+            return true;
     }
 }
 

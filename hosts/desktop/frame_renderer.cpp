@@ -212,9 +212,10 @@ SDL_Color FrameRenderer::tint(const eng::Node* node, float opacity) const {
 
 void FrameRenderer::draw_quad(const Image& image, const eng::Affine& world, const eng::Rect& r,
                               const ImageRegion& region, SDL_Color color) {
-    const SDL_FPoint corners[4] = {
-        to_pixels(world.apply(eng::Vec2(r.min_x(), r.min_y()))), to_pixels(world.apply(eng::Vec2(r.max_x(), r.min_y()))),
-        to_pixels(world.apply(eng::Vec2(r.max_x(), r.max_y()))), to_pixels(world.apply(eng::Vec2(r.min_x(), r.max_y())))};
+    const SDL_FPoint corners[4] = {to_pixels(world.apply(eng::Vec2(r.min_x(), r.min_y()))),
+                                   to_pixels(world.apply(eng::Vec2(r.max_x(), r.min_y()))),
+                                   to_pixels(world.apply(eng::Vec2(r.max_x(), r.max_y()))),
+                                   to_pixels(world.apply(eng::Vec2(r.min_x(), r.max_y())))};
     painter_.draw(image, corners, region, color);
 }
 
@@ -222,8 +223,8 @@ void FrameRenderer::draw_geometry(const Image& image, int quads, double pixels) 
     SDL_SetTextureColorMod(image.texture, 255, 255, 255);
     SDL_SetTextureAlphaMod(image.texture, 255);
     SDL_SetTextureBlendMode(image.texture, SDL_BLENDMODE_BLEND);
-    SDL_RenderGeometry(renderer_, image.texture, vertices_.data(), static_cast<int>(vertices_.size()),
-                       indices_.data(), static_cast<int>(indices_.size()));
+    SDL_RenderGeometry(renderer_, image.texture, vertices_.data(), static_cast<int>(vertices_.size()), indices_.data(),
+                       static_cast<int>(indices_.size()));
     painter_.count_geometry(quads, pixels);
 }
 
@@ -318,8 +319,8 @@ const FrameRenderer::StandIn& FrameRenderer::stand_in(const std::string& file, c
                                                       const StandInShape& shape, const eng::Vec2& tip) {
     const int w = std::clamp(static_cast<int>(std::lround(size.width)), 1, kMaxTextureSide);
     const int h = std::clamp(static_cast<int>(std::lround(size.height)), 1, kMaxTextureSide);
-    const std::string key = file + '\n' + std::to_string(w) + 'x' + std::to_string(h) + '\n' +
-                            std::to_string(static_cast<int>(shape.kind));
+    const std::string key =
+        file + '\n' + std::to_string(w) + 'x' + std::to_string(h) + '\n' + std::to_string(static_cast<int>(shape.kind));
     // A blade's tip follows the window's scale: one texture a name, made
     // again when the tip moves by a pixel or more.
     const float limit = static_cast<float>(kMaxTextureSide);
@@ -331,8 +332,7 @@ const FrameRenderer::StandIn& FrameRenderer::stand_in(const std::string& file, c
         if (it->second.image.texture) SDL_DestroyTexture(it->second.image.texture);
         stand_ins_.erase(it);
     }
-    StandInPicture picture =
-        paint_stand_in(file, shape, w, h, at, [this](int px) { return font(fallback_font_, px); });
+    StandInPicture picture = paint_stand_in(file, shape, w, h, at, [this](int px) { return font(fallback_font_, px); });
     StandIn made;
     made.area = picture.area;
     made.tip = at;
@@ -512,8 +512,10 @@ void FrameRenderer::draw_particles(const eng::ParticleSystem* system, float opac
         const eng::Particle& p = particles[i];
         const eng::Vec2 centre = world.apply(p.position);
         const float half = std::max(0.5f, p.size * scale * 0.5f);
-        const eng::Vec2 corners[4] = {{centre.x - half, centre.y - half}, {centre.x + half, centre.y - half},
-                                      {centre.x + half, centre.y + half}, {centre.x - half, centre.y + half}};
+        const eng::Vec2 corners[4] = {{centre.x - half, centre.y - half},
+                                      {centre.x + half, centre.y - half},
+                                      {centre.x + half, centre.y + half},
+                                      {centre.x - half, centre.y + half}};
         SDL_FPoint at[4];
         for (int c = 0; c < 4; ++c) at[c] = to_pixels(corners[c]);
         const double covered = clipped_area(at, 4, output_w_, output_h_);

@@ -81,8 +81,8 @@ private:
     void draw_particles(const eng::ParticleSystem* system, float opacity);
 
     // The region of the image over a rectangle of the node's content space.
-    void draw_quad(const Image& image, const eng::Affine& world, const eng::Rect& content,
-                   const ImageRegion& region, SDL_Color color);
+    void draw_quad(const Image& image, const eng::Affine& world, const eng::Rect& content, const ImageRegion& region,
+                   SDL_Color color);
     SDL_FPoint to_pixels(const eng::Vec2& world) const;
     SDL_Color tint(const eng::Node* node, float opacity) const;
 
@@ -135,7 +135,7 @@ private:
     std::map<std::string, CachedText> texts_;
     Image soft_dot_;
     Pixels soft_dot_pixels_;
-    std::map<std::string, Pixels> particle_pixels_;  // by path; empty when unreadable
+    std::map<std::string, Pixels> particle_pixels_;      // by path; empty when unreadable
     std::map<std::string, std::string> particle_paths_;  // by file name
     ParticleCompositor compositor_;
     std::vector<ParticleQuad> particle_quads_;

@@ -52,45 +52,45 @@ int InputMapper::finger_id(SDL_FingerID finger, bool assign) {
 std::vector<TouchEvent> InputMapper::handle(const SDL_Event& e) {
     std::vector<TouchEvent> out;
     switch (e.type) {
-    case SDL_MOUSEBUTTONDOWN:
-        // Touch screens also send mouse events; the finger events stand for them.
-        if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT || mouse_down_) break;
-        mouse_down_ = true;
-        mouse_last_ = window_to_view(static_cast<float>(e.button.x), static_cast<float>(e.button.y));
-        out.push_back({Phase::began, kMouseTouchId, mouse_last_});
-        break;
-    case SDL_MOUSEMOTION:
-        if (e.motion.which == SDL_TOUCH_MOUSEID || !mouse_down_) break;
-        mouse_last_ = window_to_view(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y));
-        out.push_back({Phase::moved, kMouseTouchId, mouse_last_});
-        break;
-    case SDL_MOUSEBUTTONUP:
-        if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT || !mouse_down_) break;
-        mouse_down_ = false;
-        mouse_last_ = window_to_view(static_cast<float>(e.button.x), static_cast<float>(e.button.y));
-        out.push_back({Phase::ended, kMouseTouchId, mouse_last_});
-        break;
-    case SDL_FINGERDOWN: {
-        if (finger_id(e.tfinger.fingerId, false) >= 0) break;
-        const int id = finger_id(e.tfinger.fingerId, true);
-        const eng::Vec2 p = finger_to_view(e.tfinger.x, e.tfinger.y);
-        fingers_.back().last = p;
-        out.push_back({Phase::began, id, p});
-        break;
-    }
-    case SDL_FINGERMOTION:
-    case SDL_FINGERUP:
-        for (auto it = fingers_.begin(); it != fingers_.end(); ++it) {
-            if (it->finger != e.tfinger.fingerId) continue;
-            it->last = finger_to_view(e.tfinger.x, e.tfinger.y);
-            const bool up = e.type == SDL_FINGERUP;
-            out.push_back({up ? Phase::ended : Phase::moved, it->id, it->last});
-            if (up) fingers_.erase(it);
+        case SDL_MOUSEBUTTONDOWN:
+            // Touch screens also send mouse events; the finger events stand for them.
+            if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT || mouse_down_) break;
+            mouse_down_ = true;
+            mouse_last_ = window_to_view(static_cast<float>(e.button.x), static_cast<float>(e.button.y));
+            out.push_back({Phase::began, kMouseTouchId, mouse_last_});
+            break;
+        case SDL_MOUSEMOTION:
+            if (e.motion.which == SDL_TOUCH_MOUSEID || !mouse_down_) break;
+            mouse_last_ = window_to_view(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y));
+            out.push_back({Phase::moved, kMouseTouchId, mouse_last_});
+            break;
+        case SDL_MOUSEBUTTONUP:
+            if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT || !mouse_down_) break;
+            mouse_down_ = false;
+            mouse_last_ = window_to_view(static_cast<float>(e.button.x), static_cast<float>(e.button.y));
+            out.push_back({Phase::ended, kMouseTouchId, mouse_last_});
+            break;
+        case SDL_FINGERDOWN: {
+            if (finger_id(e.tfinger.fingerId, false) >= 0) break;
+            const int id = finger_id(e.tfinger.fingerId, true);
+            const eng::Vec2 p = finger_to_view(e.tfinger.x, e.tfinger.y);
+            fingers_.back().last = p;
+            out.push_back({Phase::began, id, p});
             break;
         }
-        break;
-    default:
-        break;
+        case SDL_FINGERMOTION:
+        case SDL_FINGERUP:
+            for (auto it = fingers_.begin(); it != fingers_.end(); ++it) {
+                if (it->finger != e.tfinger.fingerId) continue;
+                it->last = finger_to_view(e.tfinger.x, e.tfinger.y);
+                const bool up = e.type == SDL_FINGERUP;
+                out.push_back({up ? Phase::ended : Phase::moved, it->id, it->last});
+                if (up) fingers_.erase(it);
+                break;
+            }
+            break;
+        default:
+            break;
     }
     return out;
 }

@@ -12,8 +12,8 @@
 #include "hosts/desktop/desktop_host.h"
 #include "hosts/desktop/options.h"
 #include "hosts/desktop/script_player.h"
-#include "hosts/headless/script_executor.h"
 #include "hosts/headless/game_start.h"
+#include "hosts/headless/script_executor.h"
 
 namespace {
 

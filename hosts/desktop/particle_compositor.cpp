@@ -35,8 +35,8 @@ inline Uint32 over(Uint32 s, Uint32 d) {
 
 // The texel a pixel centre falls on, along a span [s0, s1) showing n texels.
 int nearest_texel(int pixel, float s0, float s1, int n) {
-    return std::clamp(static_cast<int>((static_cast<float>(pixel) + 0.5f - s0) / (s1 - s0) * static_cast<float>(n)),
-                      0, n - 1);
+    return std::clamp(static_cast<int>((static_cast<float>(pixel) + 0.5f - s0) / (s1 - s0) * static_cast<float>(n)), 0,
+                      n - 1);
 }
 
 }  // namespace
@@ -52,8 +52,8 @@ bool ParticleCompositor::make_room(int w, int h) {
     if (texture_) SDL_DestroyTexture(texture_);
     texture_w_ = std::max(w, texture_w_);
     texture_h_ = std::max(h, texture_h_);
-    texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, texture_w_,
-                                 texture_h_);
+    texture_ =
+        SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, texture_w_, texture_h_);
     if (!texture_) {
         texture_w_ = texture_h_ = 0;
         return false;
@@ -112,9 +112,9 @@ bool ParticleCompositor::draw(const Pixels& image, const std::vector<ParticleQua
         for (int y = y0; y < y1; ++y) {
             const std::uint32_t* row = source + static_cast<std::size_t>(nearest_texel(y, q.y0, q.y1, image.height)) *
                                                     static_cast<std::size_t>(image.width);
-            Uint32* out = reinterpret_cast<Uint32*>(static_cast<Uint8*>(pixels) +
-                                                    static_cast<std::size_t>(y - by0) * pitch) +
-                          (x0 - bx0);
+            Uint32* out =
+                reinterpret_cast<Uint32*>(static_cast<Uint8*>(pixels) + static_cast<std::size_t>(y - by0) * pitch) +
+                (x0 - bx0);
             for (int i = 0; i < x1 - x0; ++i) {
                 const Uint32 s = table ? row[columns_[i]] : tinted(row[columns_[i]], mr, mg, mb, ma);
                 if ((s >> 24) != 0) out[i] = over(s, out[i]);

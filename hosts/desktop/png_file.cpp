@@ -26,7 +26,7 @@ Sint64 memory_size(SDL_RWops* rw) { return static_cast<Sint64>(stream_of(rw).byt
 
 Sint64 memory_seek(SDL_RWops* rw, Sint64 offset, int whence) {
     MemoryStream& m = stream_of(rw);
-    const Sint64 base = whence == RW_SEEK_SET ? 0
+    const Sint64 base = whence == RW_SEEK_SET   ? 0
                         : whence == RW_SEEK_CUR ? static_cast<Sint64>(m.at)
                                                 : static_cast<Sint64>(m.bytes.size());
     if (base + offset < 0) return SDL_SetError("seek before the start");

@@ -119,8 +119,7 @@ void QuadPainter::draw(const Image& image, const SDL_FPoint (&c)[4], const Image
         SDL_SetTextureAlphaMod(t, tint.a);
         SDL_SetTextureBlendMode(t, image.opaque && tint.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
         drawn = copy_upright(image, SDL_FPoint{c[0].x, c[3].y}, SDL_FPoint{c[1].x, c[0].y}, region);
-    } else if (std::fabs(u.x * v.x + u.y * v.y) <=
-               kRightAngleTolerance * std::hypot(u.x, u.y) * std::hypot(v.x, v.y)) {
+    } else if (std::fabs(u.x * v.x + u.y * v.y) <= kRightAngleTolerance * std::hypot(u.x, u.y) * std::hypot(v.x, v.y)) {
         // Turned copies need blending: the corners around the turned image
         // are transparent.
         SDL_SetTextureColorMod(t, tint.r, tint.g, tint.b);
@@ -166,15 +165,14 @@ void QuadPainter::copy_turned(const Image& image, const SDL_FPoint (&c)[4], cons
     // that is not a quarter turn clockwise from u, the image is mirrored.
     const double angle = std::atan2(u.y, u.x) * kDegreesPerRadian;
     const bool mirrored = u.x * -v.y - u.y * -v.x < 0.f;
-    const SDL_Rect src = texel_rect(image, r.u0 * image.width, r.v0 * image.height, r.u1 * image.width,
-                                    r.v1 * image.height);
+    const SDL_Rect src =
+        texel_rect(image, r.u0 * image.width, r.v0 * image.height, r.u1 * image.width, r.v1 * image.height);
     const SDL_FRect dst{centre.x - w * 0.5f, centre.y - h * 0.5f, w, h};
     SDL_RenderCopyExF(renderer_, image.texture, &src, &dst, angle, nullptr,
                       mirrored ? SDL_FLIP_VERTICAL : SDL_FLIP_NONE);
 }
 
-void QuadPainter::triangles(const Image& image, const SDL_FPoint (&c)[4], const ImageRegion& r,
-                            SDL_Color tint) {
+void QuadPainter::triangles(const Image& image, const SDL_FPoint (&c)[4], const ImageRegion& r, SDL_Color tint) {
     SDL_SetTextureColorMod(image.texture, 255, 255, 255);
     SDL_SetTextureAlphaMod(image.texture, 255);
     SDL_SetTextureBlendMode(image.texture, SDL_BLENDMODE_BLEND);

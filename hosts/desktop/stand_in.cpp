@@ -238,10 +238,14 @@ NamedColour colour_named_by(const std::string& file) {
 
 eng::Color3B named_colour(NamedColour colour) {
     switch (colour) {
-        case NamedColour::red: return kRed;
-        case NamedColour::green: return kGreen;
-        case NamedColour::blue: return kBlue;
-        case NamedColour::none: break;
+        case NamedColour::red:
+            return kRed;
+        case NamedColour::green:
+            return kGreen;
+        case NamedColour::blue:
+            return kBlue;
+        case NamedColour::none:
+            break;
     }
     return eng::Color3B(128, 128, 128);
 }

@@ -59,8 +59,7 @@ const std::string& game_assets_dir() {
         const char* path = std::getenv("PATH");
         // program_invocation_name: argv[0], as the C library keeps it.
         const std::string program =
-            locate_program("/proc/self/exe", program_invocation_name ? program_invocation_name : "",
-                           path ? path : "");
+            locate_program("/proc/self/exe", program_invocation_name ? program_invocation_name : "", path ? path : "");
         return program.empty() ? std::string("share/defuse") : assets_beside(program);
     }();
     return folder;

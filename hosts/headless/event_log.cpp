@@ -21,21 +21,39 @@ std::string scene_class(const eng::Scene* scene) {
 void on_audio(const eng::AudioCall& call) {
     using K = eng::AudioCall::Kind;
     switch (call.kind) {
-        case K::effect_play: emit("sound " + call.file); break;
-        case K::effects_stop_all: emit("sound stop-all"); break;
-        case K::music_play: emit("music play " + call.file + (call.loop ? " loop" : " once")); break;
-        case K::music_pause: emit("music pause"); break;
-        case K::music_resume: emit("music resume"); break;
-        case K::music_volume: emit("music volume " + event_number(call.volume)); break;
+        case K::effect_play:
+            emit("sound " + call.file);
+            break;
+        case K::effects_stop_all:
+            emit("sound stop-all");
+            break;
+        case K::music_play:
+            emit("music play " + call.file + (call.loop ? " loop" : " once"));
+            break;
+        case K::music_pause:
+            emit("music pause");
+            break;
+        case K::music_resume:
+            emit("music resume");
+            break;
+        case K::music_volume:
+            emit("music volume " + event_number(call.volume));
+            break;
     }
 }
 
 void on_ad(const eng::AdCall& call) {
     using K = eng::AdCall::Kind;
     switch (call.kind) {
-        case K::banner_show: emit("ad banner-show " + std::to_string(call.argument)); break;
-        case K::banner_hide: emit("ad banner-hide " + std::to_string(call.argument)); break;
-        case K::full_screen: emit("ad full-screen"); break;
+        case K::banner_show:
+            emit("ad banner-show " + std::to_string(call.argument));
+            break;
+        case K::banner_hide:
+            emit("ad banner-hide " + std::to_string(call.argument));
+            break;
+        case K::full_screen:
+            emit("ad full-screen");
+            break;
     }
 }
 
@@ -76,8 +94,7 @@ std::string what_node_shows(const eng::Node* node) {
 void dump_node(std::ostream& out, const eng::Node* node, int depth, const char* mark) {
     const eng::Vec2 at = node->parent() ? node->parent()->convert_to_world_space(node->position()) : node->position();
     out << event_time() << " dump " << mark << std::string(static_cast<std::size_t>(depth) * 2, ' ') << node->kind()
-        << ' '
-        << what_node_shows(node) << " at " << fixed(at.x, 1) << ',' << fixed(at.y, 1) << " scale "
+        << ' ' << what_node_shows(node) << " at " << fixed(at.x, 1) << ',' << fixed(at.y, 1) << " scale "
         << fixed(node->scale_x(), 3) << ',' << fixed(node->scale_y(), 3) << " rotation " << fixed(node->rotation(), 1)
         << " z " << node->local_z() << " opacity " << static_cast<int>(node->opacity()) << ' '
         << (node->visible() ? "visible" : "hidden") << " tag " << node->tag() << '\n';

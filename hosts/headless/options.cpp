@@ -3,8 +3,8 @@
 #include <cerrno>
 #include <cstdlib>
 
-#include "engine/random_source.h"
 #include "engine/director.h"
+#include "engine/random_source.h"
 #include "engine/settings_store.h"
 #include "engine/texture_cache.h"
 #include "hosts/headless/asset_folder.h"
@@ -72,8 +72,8 @@ bool parse_host_options(const std::vector<std::string>& args, HostOptions* out, 
             options.help = true;
             continue;
         }
-        const bool takes_value = name == "--seed" || name == "--random" || name == "--window" ||
-                                 name == "--store" || name == "--assets" || name == "--script";
+        const bool takes_value = name == "--seed" || name == "--random" || name == "--window" || name == "--store" ||
+                                 name == "--assets" || name == "--script";
         if (!takes_value) {
             *error = "unknown option \"" + args[i] + "\"";
             return false;
@@ -118,13 +118,18 @@ bool parse_host_options(const std::vector<std::string>& args, HostOptions* out, 
 }
 
 std::string host_options_usage(const std::string& program) {
-    return "Usage: " + program + " [options]\n"
+    return "Usage: " + program +
+           " [options]\n"
            "  --seed N            seed of the game's random source\n"
            "  --random V1,V2,...  exact 32-bit values drawn first, in order; seeded draws follow\n"
            "  --window WxH        window size in pixels (default 1024x768)\n"
-           "  --store PATH        settings file (default " + eng::SettingsStore::default_path() + ")\n"
+           "  --store PATH        settings file (default " +
+           eng::SettingsStore::default_path() +
+           ")\n"
            "  --assets DIR        folder searched for assets before the game's own,\n"
-           "                      " + game_assets_dir() + "\n"
+           "                      " +
+           game_assets_dir() +
+           "\n"
            "  --script FILE       script to run, - for standard input\n"
            "  --help              this text\n";
 }
@@ -139,8 +144,7 @@ void configure_engine(const HostOptions& options) {
     assets.set_search_paths(folders);
     assets.load_manifest(game_assets_dir() + "/manifest.txt");
 
-    eng::SettingsStore::instance().open(options.store.empty() ? eng::SettingsStore::default_path()
-                                                              : options.store);
+    eng::SettingsStore::instance().open(options.store.empty() ? eng::SettingsStore::default_path() : options.store);
 
     eng::RandomSource& random = eng::RandomSource::instance();
     if (options.seed_given) {

@@ -72,13 +72,20 @@ const Syntax kCommands[] = {
 
 const char* usage_of(ScriptCommand::Kind kind) {
     switch (kind) {
-        case ScriptCommand::Kind::wait: return "wait SECONDS";
-        case ScriptCommand::Kind::tap: return "tap X Y";
-        case ScriptCommand::Kind::down: return "down X Y";
-        case ScriptCommand::Kind::move: return "move X Y";
-        case ScriptCommand::Kind::up: return "up X Y";
-        case ScriptCommand::Kind::drag: return "drag X1 Y1 X2 Y2 MOVES";
-        default: return nullptr;
+        case ScriptCommand::Kind::wait:
+            return "wait SECONDS";
+        case ScriptCommand::Kind::tap:
+            return "tap X Y";
+        case ScriptCommand::Kind::down:
+            return "down X Y";
+        case ScriptCommand::Kind::move:
+            return "move X Y";
+        case ScriptCommand::Kind::up:
+            return "up X Y";
+        case ScriptCommand::Kind::drag:
+            return "drag X1 Y1 X2 Y2 MOVES";
+        default:
+            return nullptr;
     }
 }
 
@@ -110,14 +117,12 @@ bool parse_script_line(const std::string& line, ScriptCommand* out, std::string*
     if (syntax->points == 1) expected = 3;
     if (syntax->kind == ScriptCommand::Kind::drag) expected = 6;
     if (words.size() != expected) {
-        *error = usage ? std::string("expected \"") + usage + "\""
-                       : "\"" + words[0] + "\" takes no arguments";
+        *error = usage ? std::string("expected \"") + usage + "\"" : "\"" + words[0] + "\" takes no arguments";
         return false;
     }
 
     if (syntax->kind == ScriptCommand::Kind::wait) {
-        if (!to_number(words[1], &command.seconds) || command.seconds < 0.0 ||
-            command.seconds > kMaxWaitSeconds) {
+        if (!to_number(words[1], &command.seconds) || command.seconds < 0.0 || command.seconds > kMaxWaitSeconds) {
             *error = "wait takes seconds from 0 to 86400, not \"" + words[1] + "\"";
             return false;
         }

@@ -17,8 +17,8 @@
 
 struct ScriptCommand {
     enum class Kind { none, wait, tap, down, move, up, drag, background, foreground, dump, quit };
-    Kind kind = Kind::none;  // none: a blank or comment-only line
-    double seconds = 0.0;    // wait
+    Kind kind = Kind::none;    // none: a blank or comment-only line
+    double seconds = 0.0;      // wait
     float x1 = 0.f, y1 = 0.f;  // tap, down, move, up, drag start
     float x2 = 0.f, y2 = 0.f;  // drag end
     int moves = 0;             // drag

@@ -23,8 +23,10 @@ bool ScriptExecutor::execute(const ScriptCommand& c, int line) {
     using K = ScriptCommand::Kind;
     line_ = line;
     switch (c.kind) {
-        case K::none: return true;
-        case K::wait: return host_.frames(std::llround(c.seconds * 60.0));
+        case K::none:
+            return true;
+        case K::wait:
+            return host_.frames(std::llround(c.seconds * 60.0));
         case K::tap:
             ++touch_id_;
             touch(Phase::began, c.x1, c.y1);
@@ -34,8 +36,12 @@ bool ScriptExecutor::execute(const ScriptCommand& c, int line) {
             ++touch_id_;
             touch(Phase::began, c.x1, c.y1);
             return host_.frames(1);
-        case K::move: touch(Phase::moved, c.x1, c.y1); return host_.frames(1);
-        case K::up: touch(Phase::ended, c.x1, c.y1); return host_.frames(1);
+        case K::move:
+            touch(Phase::moved, c.x1, c.y1);
+            return host_.frames(1);
+        case K::up:
+            touch(Phase::ended, c.x1, c.y1);
+            return host_.frames(1);
         case K::drag:
             ++touch_id_;
             touch(Phase::began, c.x1, c.y1);
@@ -53,8 +59,11 @@ bool ScriptExecutor::execute(const ScriptCommand& c, int line) {
         case K::foreground:
             if (eng::Application* app = host_.app()) app->app_to_foreground();
             return true;
-        case K::dump: dump_scenes(out_); return true;
-        case K::quit: return false;
+        case K::dump:
+            dump_scenes(out_);
+            return true;
+        case K::quit:
+            return false;
     }
     return true;
 }

@@ -5,8 +5,8 @@
 // at a window point reaches the game.
 #include <fstream>
 #include <istream>
-#include <string>
 #include <ostream>
+#include <string>
 
 #include "engine/geometry.h"
 #include "engine/touch.h"
@@ -33,8 +33,7 @@ public:
     // "dump" writes to out; the message about a touch outside the window goes
     // to err as "PROGRAM: script line N: ...". Touches are numbered from
     // first_touch_id on.
-    ScriptExecutor(ScriptHost& host, const char* program, std::ostream& out, std::ostream& err,
-                   int first_touch_id = 1);
+    ScriptExecutor(ScriptHost& host, const char* program, std::ostream& out, std::ostream& err, int first_touch_id = 1);
     // False when the script ends here (quit, or the host has to stop).
     bool execute(const ScriptCommand& command, int line);
 

@@ -16,13 +16,13 @@ enum DefusalWire { kRedWire = 0, kGreenWire = 1, kBlueWire = 2, kWireCount = 3 }
 // its invisible hit and cut boxes are scaled, and its clock's look.
 struct DefusalBombArt {
     const char* bomb_body;
-    const char* front_parts[2];       // drawn over the wires, in this order
+    const char* front_parts[2];  // drawn over the wires, in this order
     const char* whole_blue_wire;
     const char* cut_halves[kWireCount][2];
-    float hit_box_factor;             // times the design factors
+    float hit_box_factor;  // times the design factors
     float cut_box_factor;
     eng::Color3B clock_color;
-    float clock_sizes[3];             // minutes, colon, seconds
+    float clock_sizes[3];  // minutes, colon, seconds
 };
 
 // Where one wire's sprites stand, in design points.

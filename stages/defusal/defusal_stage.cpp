@@ -30,9 +30,7 @@ bool& DefusalStage::chosen_flag(int wire) {
     return wire == kRedWire ? redChosen : wire == kGreenWire ? greenChosen : blueChosen;
 }
 
-bool& DefusalStage::cut_flag(int wire) {
-    return wire == kRedWire ? redCut : wire == kGreenWire ? greenCut : blueCut;
-}
+bool& DefusalStage::cut_flag(int wire) { return wire == kRedWire ? redCut : wire == kGreenWire ? greenCut : blueCut; }
 
 bool DefusalStage::build() {
     if (unlistedLevel_ != 0) {
@@ -164,7 +162,8 @@ void DefusalStage::after_cut() {
 }
 
 void DefusalStage::schedule_level_completed() {
-    schedule_once(level_completed_key(), [this](float elapsed) { level_completed(elapsed); }, kLevelCompletedDelay);
+    schedule_once(
+        level_completed_key(), [this](float elapsed) { level_completed(elapsed); }, kLevelCompletedDelay);
 }
 
 void DefusalStage::bomb_cutter_animation() {

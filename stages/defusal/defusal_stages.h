@@ -13,25 +13,23 @@
 // time-out and the last cut reach the shared code through them, and the two
 // one-shot callbacks are scheduled under their own names.
 #define DEFUSAL_STAGE_MEMBERS(Class, pause_prefix, game_over_prefix, completed_prefix)             \
-public:                                                                                             \
-    static constexpr const char* kClassName = #Class;                                               \
-    void pause_prefix##_pause_action() { stage_pause_action(*this); }                               \
-    void pause_prefix##_pause_play_action() { stage_pause_play_action(*this); }                     \
-    void pause_prefix##_pause_refresh_action() { stage_pause_refresh_action(*this); }               \
-    void pause_prefix##_pause_map_action() { stage_pause_map_action(*this); }                       \
-    void game_over_prefix##_game_over_action(float) { stage_game_over_action(*this); }              \
-    void completed_prefix##_Level_Completed(float) { stage_Level_Completed(); }                     \
-                                                                                                    \
-protected:                                                                                          \
-    void pause_action() override { pause_prefix##_pause_action(); }                                 \
-    void stage_game_over(float elapsed) override { game_over_prefix##_game_over_action(elapsed); }  \
-    const char* stage_game_over_key() const override {                                              \
-        return STAGE_MEMBER_NAME(game_over_prefix##_game_over_action);                              \
-    }                                                                                               \
+public:                                                                                            \
+    static constexpr const char* kClassName = #Class;                                              \
+    void pause_prefix##_pause_action() { stage_pause_action(*this); }                              \
+    void pause_prefix##_pause_play_action() { stage_pause_play_action(*this); }                    \
+    void pause_prefix##_pause_refresh_action() { stage_pause_refresh_action(*this); }              \
+    void pause_prefix##_pause_map_action() { stage_pause_map_action(*this); }                      \
+    void game_over_prefix##_game_over_action(float) { stage_game_over_action(*this); }             \
+    void completed_prefix##_Level_Completed(float) { stage_Level_Completed(); }                    \
+                                                                                                   \
+protected:                                                                                         \
+    void pause_action() override { pause_prefix##_pause_action(); }                                \
+    void stage_game_over(float elapsed) override { game_over_prefix##_game_over_action(elapsed); } \
+    const char* stage_game_over_key() const override {                                             \
+        return STAGE_MEMBER_NAME(game_over_prefix##_game_over_action);                             \
+    }                                                                                              \
     void level_completed(float elapsed) override { completed_prefix##_Level_Completed(elapsed); }  \
-    const char* level_completed_key() const override {                                              \
-        return STAGE_MEMBER_NAME(completed_prefix##_Level_Completed);                               \
-    }
+    const char* level_completed_key() const override { return STAGE_MEMBER_NAME(completed_prefix##_Level_Completed); }
 
 // Levels 2 to 10 name every member after the class: View2_1_pause_action,
 // View2_1_game_over_action, View2_1_Level_Completed and so on.

@@ -44,8 +44,7 @@ std::vector<SearchDrawLog> draw_logs(const std::vector<const char*>& formats, st
 const std::vector<const char*> kOneBombLog = {"Random No : %d"};
 const std::vector<const char*> kShortLogs = {"Random No----- : %d", "Random No++++++ : %d", "Random No******* : %d"};
 const std::vector<const char*> kLongLogs = {"Random No------------ : %d", "Random No++++++++++++++ : %d",
-                                            "Random No****************** : %d",
-                                            "Random No/*/*/*/*/*/*/*/*/*/*/* : %d"};
+                                            "Random No****************** : %d", "Random No/*/*/*/*/*/*/*/*/*/*/* : %d"};
 
 // An invisible box that takes the taps of the object it lies over.
 SearchSceneSprite tap_area(float x, float y) {
@@ -68,8 +67,7 @@ SearchObjectRow row(int tested, int bomb, int place, float reveal_x, float revea
 
 // A bomb between the back and the front of an object: one tap pulses the
 // back, then the front, and the found bomb stays between them.
-SearchObjectRow two_part_row(int tested, int back, int front, int bomb, int place, float reveal_x,
-                             float reveal_y) {
+SearchObjectRow two_part_row(int tested, int back, int front, int bomb, int place, float reveal_x, float reveal_y) {
     SearchObjectRow r = row(tested, bomb, place, reveal_x, reveal_y);
     r.pulsed = {back, front};
     r.raise = false;
@@ -147,10 +145,15 @@ SearchLevel make_level2() {
 
     enum { kBg, kBomb1, kBomb2, kObj1, kObj2, kObj3, kObj4, kObj5, kObj6 };
     level.sprites = {
-        background("View2_BG.png"),          bomb_slot(0), bomb_slot(1),
-        object("View2_Obj_1.png", 140, 385), object("View2_Obj_2.png", 885, 240),
-        object("View2_Obj_3.png", 791, 285), object("View2_Obj_4.png", 799, 597),
-        object("View2_Obj_5.png", 257, 387), object("View2_Obj_6.png", 392, 624),
+        background("View2_BG.png"),
+        bomb_slot(0),
+        bomb_slot(1),
+        object("View2_Obj_1.png", 140, 385),
+        object("View2_Obj_2.png", 885, 240),
+        object("View2_Obj_3.png", 791, 285),
+        object("View2_Obj_4.png", 799, 597),
+        object("View2_Obj_5.png", 257, 387),
+        object("View2_Obj_6.png", 392, 624),
     };
 
     SearchObjectRow last = row(kObj6, 1, 2, 392, 640);
@@ -166,7 +169,6 @@ SearchLevel make_level2() {
     level.bombCounter = &view2_bomb_count;
     return level;
 }
-
 
 SearchLevel make_level3() {
     SearchLevel level;
@@ -198,8 +200,11 @@ SearchLevel make_level3() {
     dustbin.raise = false;
     dustbin.scale = 1.1f;
     level.chain = {
-        row(kObj1, 0, 1, 95, 200),  row(kObj2, 0, 2, 917, 210), row(kObj3, 0, 3, 282, 330),
-        row(kObj4, 0, 4, 677, 361), dustbin,
+        row(kObj1, 0, 1, 95, 200),
+        row(kObj2, 0, 2, 917, 210),
+        row(kObj3, 0, 3, 282, 330),
+        row(kObj4, 0, 4, 677, 361),
+        dustbin,
     };
 
     level.timerInterval = 0.5f;
@@ -269,12 +274,9 @@ SearchLevel make_level5() {
     };
 
     level.chain = {
-        row(kObj1, 0, 0, 348, 380),
-        two_part_row(kObj2, kObj2, kObj3, 0, 1, 738, 170),
-        row(kObj4, 0, 2, 589, 140),
-        row(kObj5, 1, 0, 871, 200),
-        row(kObj6, 1, 1, 935, 280),
-        two_part_row(kObj7, kObj7, kObj8, 1, 2, 442, 150),
+        row(kObj1, 0, 0, 348, 380), two_part_row(kObj2, kObj2, kObj3, 0, 1, 738, 170),
+        row(kObj4, 0, 2, 589, 140), row(kObj5, 1, 0, 871, 200),
+        row(kObj6, 1, 1, 935, 280), two_part_row(kObj7, kObj7, kObj8, 1, 2, 442, 150),
     };
 
     level.timerInterval = 0.5f;
@@ -326,10 +328,9 @@ SearchLevel make_level7() {
     SearchLevel level;
     level.stage = search_rules(kPauseOverBombsZ);
 
-    level.bombs = {bomb("View7_Obj_bomb.png", {{760, 214}, {998, 238}}),
-                   bomb("View7_Obj_bomb.png", {{940, 204}, {377, 238}}),
-                   bomb("View7_Obj_bomb.png", {{655, 229}, {153, 175}}),
-                   bomb("View7_Obj_bomb.png", {{177, 311}, {232, 355}})};
+    level.bombs = {
+        bomb("View7_Obj_bomb.png", {{760, 214}, {998, 238}}), bomb("View7_Obj_bomb.png", {{940, 204}, {377, 238}}),
+        bomb("View7_Obj_bomb.png", {{655, 229}, {153, 175}}), bomb("View7_Obj_bomb.png", {{177, 311}, {232, 355}})};
     level.drawLogs = draw_logs(kLongLogs, 4);
 
     enum { kBg, kBomb1, kObj1, kObj2, kBomb2, kObj3, kObj4, kBomb3, kObj5, kObj6, kObj8, kBomb4, kLid, kObj7 };
@@ -360,9 +361,8 @@ SearchLevel make_level7() {
     lid.motion.turnTime = 0.2f;
     lid.motion.angle = 180.f;
     level.chain = {
-        row(kObj1, 0, 0, 760, 230), row(kObj2, 0, 1, 998, 250), row(kObj3, 1, 0, 940, 220),
-        row(kObj4, 1, 1, 377, 250), row(kObj5, 2, 0, 655, 250), row(kObj6, 2, 1, 153, 200),
-        row(kObj7, 3, 0, 177, 330), lid,
+        row(kObj1, 0, 0, 760, 230), row(kObj2, 0, 1, 998, 250), row(kObj3, 1, 0, 940, 220), row(kObj4, 1, 1, 377, 250),
+        row(kObj5, 2, 0, 655, 250), row(kObj6, 2, 1, 153, 200), row(kObj7, 3, 0, 177, 330), lid,
     };
 
     level.timerInterval = 0.5f;
@@ -399,10 +399,9 @@ SearchLevel make_level8() {
     };
 
     level.chain = {
-        row(kObj1, 0, 0, 171, 100), row(kObj2, 0, 1, 931, 70),  row(kObj3, 0, 2, 696, 120),
-        row(kObj4, 0, 3, 302, 500), row(kObj5, 1, 0, 45, 130),  row(kObj6, 1, 1, 138, 130),
-        row(kObj7, 1, 2, 401, 150), row(kObj8, 1, 3, 538, 150), row(kObj9, 2, 0, 821, 110),
-        row(kObj10, 2, 1, 767, 150),
+        row(kObj1, 0, 0, 171, 100), row(kObj2, 0, 1, 931, 70),   row(kObj3, 0, 2, 696, 120), row(kObj4, 0, 3, 302, 500),
+        row(kObj5, 1, 0, 45, 130),  row(kObj6, 1, 1, 138, 130),  row(kObj7, 1, 2, 401, 150), row(kObj8, 1, 3, 538, 150),
+        row(kObj9, 2, 0, 821, 110), row(kObj10, 2, 1, 767, 150),
     };
 
     level.timerInterval = 0.5f;
@@ -441,10 +440,9 @@ SearchLevel make_level9() {
     };
 
     level.chain = {
-        row(kObj1, 0, 0, 301, 270), row(kObj2, 0, 1, 760, 220), row(kObj3, 0, 2, 474, 130),
-        row(kObj4, 1, 0, 799, 100), row(kObj5, 1, 1, 52, 80),   row(kObj6, 1, 2, 861, 80),
-        row(kObj7, 2, 0, 144, 100), row(kObj8, 2, 1, 444, 250), row(kObj9, 3, 0, 709, 80),
-        row(kObj10, 3, 1, 585, 120),
+        row(kObj1, 0, 0, 301, 270), row(kObj2, 0, 1, 760, 220),  row(kObj3, 0, 2, 474, 130), row(kObj4, 1, 0, 799, 100),
+        row(kObj5, 1, 1, 52, 80),   row(kObj6, 1, 2, 861, 80),   row(kObj7, 2, 0, 144, 100), row(kObj8, 2, 1, 444, 250),
+        row(kObj9, 3, 0, 709, 80),  row(kObj10, 3, 1, 585, 120),
     };
 
     level.timerInterval = 0.5f;

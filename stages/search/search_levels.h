@@ -34,27 +34,27 @@ struct SearchSceneSprite {
 // A sprite moved and turned by every tap of its row (a lid that opens).
 struct SearchRowMotion {
     int sprite = kNoSprite;
-    eng::Vec2 target;             // design point
+    eng::Vec2 target;  // design point
     float moveTime = 0.f;
     float turnTime = 0.f;
-    float angle = 0.f;            // degrees
+    float angle = 0.f;  // degrees
 };
 
 // One test of the object chain: the sprite whose box is tested, its answer
 // to every tap, and the hiding place it reveals.
 struct SearchObjectRow {
-    int tested = kNoSprite;             // draw-list index
-    std::vector<int> pulsed;            // draw-list indices, pulsed in this order
-    int swapSprite = kNoSprite;         // draw-list index whose image changes
+    int tested = kNoSprite;      // draw-list index
+    std::vector<int> pulsed;     // draw-list indices, pulsed in this order
+    int swapSprite = kNoSprite;  // draw-list index whose image changes
     const char* swapImage = nullptr;
     SearchRowMotion motion;
-    int bomb = 0;                       // the bomb it reveals ...
-    int place = 0;                      // ... at this hiding place
-    eng::Vec2 reveal;                   // design point the found bomb moves to
-    bool raise = true;                  // the found bomb goes to z 100
+    int bomb = 0;       // the bomb it reveals ...
+    int place = 0;      // ... at this hiding place
+    eng::Vec2 reveal;   // design point the found bomb moves to
+    bool raise = true;  // the found bomb goes to z 100
     float moveTime = 0.5f;
-    float scale = 1.5f;                 // times the design scales
-    float fade = 3.0f;                  // to the defusal stage, when this find completes the set
+    float scale = 1.5f;  // times the design scales
+    float fade = 3.0f;   // to the defusal stage, when this find completes the set
 };
 
 // A debug line written after all the draws, with one bomb's drawn place.
@@ -64,19 +64,19 @@ struct SearchDrawLog {
 };
 
 struct SearchLevel {
-    int number = 0;               // set by the level list
-    StageRules stage;             // pause and game-over z, time-out; the list sets the restart
+    int number = 0;    // set by the level list
+    StageRules stage;  // pause and game-over z, time-out; the list sets the restart
 
-    std::vector<SearchBomb> bombs;          // drawn in this order
+    std::vector<SearchBomb> bombs;  // drawn in this order
     std::vector<SearchDrawLog> drawLogs;
     std::vector<SearchSceneSprite> sprites;  // draw order, before the heads-up display
-    std::vector<SearchObjectRow> chain;     // test order
+    std::vector<SearchObjectRow> chain;      // test order
 
-    float timerInterval = 0.5f;        // countdown interval from the build
-    bool gateObjectsOnGameOver = true; // object tests pass only while gameOver is false
-    bool backgroundMissClick = true;   // a background miss with tries left plays the click
+    float timerInterval = 0.5f;           // countdown interval from the build
+    bool gateObjectsOnGameOver = true;    // object tests pass only while gameOver is false
+    bool backgroundMissClick = true;      // a background miss with tries left plays the click
     std::int32_t* bombCounter = nullptr;  // set to 0 by the build
-    bool resetsMinutes = false;        // the build sets view1_Minutes to 0
+    bool resetsMinutes = false;           // the build sets view1_Minutes to 0
     // Opened behind the fade at the last find (the level list joins the
     // level's defusal stage here); without one the search stage logs that
     // and stays.

@@ -63,7 +63,8 @@ bool SearchStage::build() {
     add_heads_up_display();
 
     schedule_red_light(kLightInterval);
-    schedule(kTimerKey, [this](float elapsed) { timer(elapsed); }, level_.timerInterval);
+    schedule(
+        kTimerKey, [this](float elapsed) { timer(elapsed); }, level_.timerInterval);
     return true;
 }
 
@@ -108,11 +109,13 @@ void SearchStage::add_heads_up_display() {
 }
 
 void SearchStage::schedule_red_light(float interval) {
-    schedule(kRedLightKey, [this](float) { red_light_action(); }, interval);
+    schedule(
+        kRedLightKey, [this](float) { red_light_action(); }, interval);
 }
 
 void SearchStage::stage_restart_countdown(float interval) {
-    schedule(kTimerKey, [this](float elapsed) { timer(elapsed); }, interval);
+    schedule(
+        kTimerKey, [this](float elapsed) { timer(elapsed); }, interval);
     schedule_red_light(interval);
 }
 
@@ -169,7 +172,8 @@ void SearchStage::find(const SearchObjectRow& row) {
     found[row.bomb] = true;
     if (all_found()) {
         // The countdown keeps running through the fade.
-        schedule(kGreenLightKey, [this](float) { green_light_action(); }, kLightInterval);
+        schedule(
+            kGreenLightKey, [this](float) { green_light_action(); }, kLightInterval);
         unschedule(kRedLightKey);
         show_scene_fade(row.fade, linked_scene(level_.defusalScene, "defusal stage"));
     }

@@ -12,19 +12,19 @@
 // actions, the game-over action and the two light blinks, each the shared
 // code run for this stage. The pause button and the sixth miss reach the
 // shared code through them.
-#define SEARCH_STAGE_MEMBERS(Class, prefix)                                                \
-public:                                                                                    \
-    static constexpr const char* kClassName = #Class;                                      \
-    void prefix##_pause_action() { stage_pause_action(*this); }                            \
-    void prefix##_pause_play_action() { stage_pause_play_action(*this); }                  \
-    void prefix##_pause_refresh_action() { stage_pause_refresh_action(*this); }            \
-    void prefix##_pause_map_action() { stage_pause_map_action(*this); }                    \
-    void prefix##_game_over_action(float) { search_game_over_action(); }                   \
-    void prefix##_red_light_action(float) { red_light_action(); }                          \
-    void prefix##_green_light_action(float) { green_light_action(); }                      \
-                                                                                           \
-protected:                                                                                 \
-    void pause_action() override { prefix##_pause_action(); }                              \
+#define SEARCH_STAGE_MEMBERS(Class, prefix)                                     \
+public:                                                                         \
+    static constexpr const char* kClassName = #Class;                           \
+    void prefix##_pause_action() { stage_pause_action(*this); }                 \
+    void prefix##_pause_play_action() { stage_pause_play_action(*this); }       \
+    void prefix##_pause_refresh_action() { stage_pause_refresh_action(*this); } \
+    void prefix##_pause_map_action() { stage_pause_map_action(*this); }         \
+    void prefix##_game_over_action(float) { search_game_over_action(); }        \
+    void prefix##_red_light_action(float) { red_light_action(); }               \
+    void prefix##_green_light_action(float) { green_light_action(); }           \
+                                                                                \
+protected:                                                                      \
+    void pause_action() override { prefix##_pause_action(); }                   \
     void stage_game_over(float elapsed) override { prefix##_game_over_action(elapsed); }
 
 // Levels 2 to 10 name every member after the class: View2_pause_action,

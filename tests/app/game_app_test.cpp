@@ -145,8 +145,9 @@ TEST_F(GameAppTest, StoreWithTheFlagButNoProgressIsMendedToTheFirstLevel) {
     record_store();
     start();
     EXPECT_EQ(store_events_, (std::vector<std::string>{"set Get_Level 0", "set Get_Current_Level 1", "flush"}));
-    EXPECT_TRUE(logged("progress: Get_Level missing and Get_Current_Level missing are not one pair; set to 0 and 1, "
-                       "as neither shows any progress"));
+    EXPECT_TRUE(
+        logged("progress: Get_Level missing and Get_Current_Level missing are not one pair; set to 0 and 1, "
+               "as neither shows any progress"));
     EXPECT_EQ(Level_Selection, 0);
     EXPECT_EQ(Current_Level_Int, 1);
 }
@@ -169,16 +170,15 @@ class BrokenProgress : public GameAppTest, public ::testing::WithParamInterface<
 
 TEST_P(BrokenProgress, IsMendedToTheMostEitherKeyShows) {
     const BrokenPair& c = GetParam();
-    std::ofstream(store_path(), std::ios::trunc)
-        << "# defuse settings 1\n" << (c.flag ? "isRunMoreThanOnce bool true\n" : "") << c.lines;
+    std::ofstream(store_path(), std::ios::trunc) << "# defuse settings 1\n"
+                                                 << (c.flag ? "isRunMoreThanOnce bool true\n" : "") << c.lines;
     eng::SettingsStore& store = eng::SettingsStore::instance();
     store.open(store_path());
     record_store();
     start();
 
     const int cleared = std::max(c.shown, 0);
-    EXPECT_TRUE(logged(eng::format("progress: %s are not one pair; set to %d and %d, %s", c.found, cleared,
-                                   cleared + 1,
+    EXPECT_TRUE(logged(eng::format("progress: %s are not one pair; set to %d and %d, %s", c.found, cleared, cleared + 1,
                                    c.shown < 0 ? "as neither shows any progress" : "the most progress either shows")))
         << (log_lines().empty() ? "" : log_lines()[0]);
     std::vector<std::string> expected = {"set Get_Level " + std::to_string(cleared),
@@ -206,30 +206,29 @@ TEST_P(BrokenProgress, IsMendedToTheMostEitherKeyShows) {
 
 INSTANTIATE_TEST_SUITE_P(
     Pairs, BrokenProgress,
-    ::testing::Values(BrokenPair{"LevelMissing", "Get_Current_Level int 6\n",
-                                 "Get_Level missing and Get_Current_Level 6", 5},
-                      BrokenPair{"CurrentLevelMissing", "Get_Level int 5\n",
-                                 "Get_Level 5 and Get_Current_Level missing", 5},
-                      BrokenPair{"LevelDamaged", "Get_Level int 5x\nGet_Current_Level int 6\n",
-                                 "Get_Level missing and Get_Current_Level 6", 5},
-                      BrokenPair{"LevelNotANumber", "Get_Level bool true\nGet_Current_Level int 3\n",
-                                 "Get_Level not a number and Get_Current_Level 3", 2},
-                      BrokenPair{"CurrentLevelBehind", "Get_Level int 9\nGet_Current_Level int 1\n",
-                                 "Get_Level 9 and Get_Current_Level 1", 9},
-                      BrokenPair{"KilledBetweenTheTwoSaves", "Get_Level int 1\nGet_Current_Level int 1\n",
-                                 "Get_Level 1 and Get_Current_Level 1", 1},
-                      BrokenPair{"LevelBehind", "Get_Level int 2\nGet_Current_Level int 7\n",
-                                 "Get_Level 2 and Get_Current_Level 7", 6},
-                      BrokenPair{"LevelOutOfRange", "Get_Level int 42\nGet_Current_Level int 5\n",
-                                 "Get_Level 42 and Get_Current_Level 5", 4},
-                      BrokenPair{"CurrentLevelOutOfRange", "Get_Level int 3\nGet_Current_Level int -8\n",
-                                 "Get_Level 3 and Get_Current_Level -8", 3},
-                      BrokenPair{"BothOutOfRange", "Get_Level int -1\nGet_Current_Level int 11\n",
-                                 "Get_Level -1 and Get_Current_Level 11", -1},
-                      // The first-run rule keeps what the keys hold; the mend
-                      // goes out in the same flush as the flag.
-                      BrokenPair{"FlagLostAndPairOutOfStep", "Get_Level int 9\nGet_Current_Level int 1\n",
-                                 "Get_Level 9 and Get_Current_Level 1", 9, false}),
+    ::testing::Values(
+        BrokenPair{"LevelMissing", "Get_Current_Level int 6\n", "Get_Level missing and Get_Current_Level 6", 5},
+        BrokenPair{"CurrentLevelMissing", "Get_Level int 5\n", "Get_Level 5 and Get_Current_Level missing", 5},
+        BrokenPair{"LevelDamaged", "Get_Level int 5x\nGet_Current_Level int 6\n",
+                   "Get_Level missing and Get_Current_Level 6", 5},
+        BrokenPair{"LevelNotANumber", "Get_Level bool true\nGet_Current_Level int 3\n",
+                   "Get_Level not a number and Get_Current_Level 3", 2},
+        BrokenPair{"CurrentLevelBehind", "Get_Level int 9\nGet_Current_Level int 1\n",
+                   "Get_Level 9 and Get_Current_Level 1", 9},
+        BrokenPair{"KilledBetweenTheTwoSaves", "Get_Level int 1\nGet_Current_Level int 1\n",
+                   "Get_Level 1 and Get_Current_Level 1", 1},
+        BrokenPair{"LevelBehind", "Get_Level int 2\nGet_Current_Level int 7\n", "Get_Level 2 and Get_Current_Level 7",
+                   6},
+        BrokenPair{"LevelOutOfRange", "Get_Level int 42\nGet_Current_Level int 5\n",
+                   "Get_Level 42 and Get_Current_Level 5", 4},
+        BrokenPair{"CurrentLevelOutOfRange", "Get_Level int 3\nGet_Current_Level int -8\n",
+                   "Get_Level 3 and Get_Current_Level -8", 3},
+        BrokenPair{"BothOutOfRange", "Get_Level int -1\nGet_Current_Level int 11\n",
+                   "Get_Level -1 and Get_Current_Level 11", -1},
+        // The first-run rule keeps what the keys hold; the mend
+        // goes out in the same flush as the flag.
+        BrokenPair{"FlagLostAndPairOutOfStep", "Get_Level int 9\nGet_Current_Level int 1\n",
+                   "Get_Level 9 and Get_Current_Level 1", 9, false}),
     [](const ::testing::TestParamInfo<BrokenPair>& info) { return std::string(info.param.name); });
 
 // A store that lost its first-run flag (a damaged line, or a false one) is

@@ -111,8 +111,8 @@ TEST_F(ScreenFrameTest, ImageMenuScalesItsItemButNotItself) {
     ASSERT_NE(frame, nullptr);
     int calls = 0;
     eng::MenuItemImage* item = nullptr;
-    eng::Menu* menu = frame->add_image_menu("Level_Intro_skip.png", frame->design_point(736.f, 293.f),
-                                            [&calls](eng::Node*) { ++calls; }, &item);
+    eng::Menu* menu = frame->add_image_menu(
+        "Level_Intro_skip.png", frame->design_point(736.f, 293.f), [&calls](eng::Node*) { ++calls; }, &item);
     ASSERT_NE(item, nullptr);
     EXPECT_EQ(item->normal_image(), "Level_Intro_skip.png");
     EXPECT_EQ(item->selected_image(), "Level_Intro_skip.png");

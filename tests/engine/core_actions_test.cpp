@@ -88,11 +88,15 @@ TEST_F(CoreActions, ActionRunBeforeTheNodeIsAddedStartsOnItsFirstFrame) {
 TEST_F(CoreActions, ActionRunInACallbackEndsWithATimerOfTheSameLength) {
     Node* node = running_node();
     std::uint64_t move_done = 0, timer_done = 0;
-    node->schedule_once("go", [&](float) {
-        node->run_action(eng::Sequence::create(
-            {eng::MoveTo::create(0.5f, Vec2(1.f, 1.f)), eng::CallFunc::create([&] { move_done = director().frames(); })}));
-        node->schedule_once("same", [&](float) { timer_done = director().frames(); }, 0.5f);
-    }, 0.25f);
+    node->schedule_once(
+        "go",
+        [&](float) {
+            node->run_action(eng::Sequence::create({eng::MoveTo::create(0.5f, Vec2(1.f, 1.f)),
+                                                    eng::CallFunc::create([&] { move_done = director().frames(); })}));
+            node->schedule_once(
+                "same", [&](float) { timer_done = director().frames(); }, 0.5f);
+        },
+        0.25f);
     frames(120);
     EXPECT_NE(move_done, 0u);
     EXPECT_EQ(move_done, timer_done);
@@ -103,9 +107,16 @@ TEST_F(CoreActions, SequenceRunsInstantAndZeroLengthPartsInOrder) {
     std::string trace;
     auto mark = [&](char c) { return eng::CallFunc::create([&trace, c] { trace += c; }); };
     node->run_action(eng::Sequence::create({
-        mark('a'), eng::Hide::create(), eng::MoveTo::create(0.f, Vec2(5.f, 5.f)), mark('b'),
-        eng::MoveTo::create(0.5f, Vec2(50.f, 5.f)), eng::DelayTime::create(0.f), mark('c'),
-        eng::Show::create(), eng::DelayTime::create(0.25f), mark('d'),
+        mark('a'),
+        eng::Hide::create(),
+        eng::MoveTo::create(0.f, Vec2(5.f, 5.f)),
+        mark('b'),
+        eng::MoveTo::create(0.5f, Vec2(50.f, 5.f)),
+        eng::DelayTime::create(0.f),
+        mark('c'),
+        eng::Show::create(),
+        eng::DelayTime::create(0.25f),
+        mark('d'),
     }));
     frames(1);
     EXPECT_EQ(trace, "ab");
@@ -199,8 +210,9 @@ TEST_F(CoreActions, AnimateShowsFramesAndRestoresTheFirstImage) {
             shown.push_back(sprite->image_file());
         }
         // Frames at 0.1 .. 0.5 s, then the end at 0.6 s.
-        const std::vector<std::string> expected = {"core_f2.png", "core_f3.png", "core_f1.png", "core_f2.png", "core_f3.png",
-                                                   restore ? "core_still.png" : "core_f3.png"};
+        const std::vector<std::string> expected = {"core_f2.png", "core_f3.png",
+                                                   "core_f1.png", "core_f2.png",
+                                                   "core_f3.png", restore ? "core_still.png" : "core_f3.png"};
         EXPECT_EQ(shown, expected) << "restore " << restore;
         EXPECT_EQ(sprite->running_action_count(), 0u);
     }
@@ -210,7 +222,8 @@ TEST_F(CoreActions, StoppedActionsStopAndUnschedulingLeavesActionsAlone) {
     Node* node = running_node();
     eng::Action* move = node->run_action(eng::MoveTo::create(1.f, Vec2(60.f, 0.f)));
     node->run_action(eng::ScaleTo::create(1.f, 2.f));
-    node->schedule("tick", [](float) {}, 0.1f);
+    node->schedule(
+        "tick", [](float) {}, 0.1f);
     frames(30);
     node->unschedule_all();
     node->stop_action(move);

@@ -56,8 +56,8 @@ TEST_F(CoreAllocation, SteadyFrameOfAStageAllocatesNothing) {
             sprite->run_action(eng::RepeatForever::create(eng::Sequence::create(
                 {eng::MoveTo::create(0.5f, home + eng::Vec2(30.f, 0.f)),
                  eng::EaseBackInOut::create(eng::ScaleTo::create(0.3f, 1.2f)), eng::RotateTo::create(0.2f, 90.f),
-                 eng::Hide::create(), eng::DelayTime::create(0.1f), eng::Show::create(), eng::MoveTo::create(0.5f, home),
-                 eng::ScaleTo::create(0.3f, 1.f), eng::RotateTo::create(0.2f, 0.f)})));
+                 eng::Hide::create(), eng::DelayTime::create(0.1f), eng::Show::create(),
+                 eng::MoveTo::create(0.5f, home), eng::ScaleTo::create(0.3f, 1.f), eng::RotateTo::create(0.2f, 0.f)})));
         } else if (i < 10) {
             eng::Animation* blink = eng::Animation::create(
                 {"core_stage_light_red_long_name.png", "core_stage_light_green_long_name.png"}, 0.25f);
@@ -71,9 +71,12 @@ TEST_F(CoreAllocation, SteadyFrameOfAStageAllocatesNothing) {
         layer->add_child(label, 5);
     }
     int ticks = 0;
-    layer->schedule("tick", [&](float) { ++ticks; }, 1.0f);
-    layer->schedule("light", [&](float) { ++ticks; }, 0.5f);
-    layer->schedule("dots", [&](float) { ++ticks; }, 0.1f);
+    layer->schedule(
+        "tick", [&](float) { ++ticks; }, 1.0f);
+    layer->schedule(
+        "light", [&](float) { ++ticks; }, 0.5f);
+    layer->schedule(
+        "dots", [&](float) { ++ticks; }, 0.1f);
     layer->add_child(eng::ParticleSystem::create("core_missing.plist"), 10);
 
     frames(180);  // every cycle has come round at least once

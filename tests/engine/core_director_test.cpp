@@ -30,10 +30,13 @@ TEST_F(CoreDirector, ReplacementAskedInACallbackTakesEffectAfterIt) {
     eng::Scene* new_scene = ProbeScene::create(&new_record);
     new_scene->retain();
     bool ran_on_old = false;
-    old_scene->schedule_once("go", [&](float) {
-        director().replace_scene(new_scene);
-        ran_on_old = director().running_scene() == old_scene && old_scene->running();
-    }, 0.f);
+    old_scene->schedule_once(
+        "go",
+        [&](float) {
+            director().replace_scene(new_scene);
+            ran_on_old = director().running_scene() == old_scene && old_scene->running();
+        },
+        0.f);
     frames(1);
     EXPECT_TRUE(ran_on_old);
     EXPECT_EQ(director().running_scene(), new_scene);
@@ -65,7 +68,8 @@ TEST_F(CoreDirector, FadeRunsBothScenesBlocksTouchesAndReleasesTheOutgoingOne) {
     eng::Scene* out = ProbeScene::create(&out_record);
     director().run_with_scene(out);
     int out_ticks = 0, in_ticks = 0, out_touches = 0, in_touches = 0;
-    out->schedule("tick", [&](float) { ++out_ticks; }, 0.1f);
+    out->schedule(
+        "tick", [&](float) { ++out_ticks; }, 0.1f);
     listen(out, &out_touches);
     // An action on the outgoing scene runs on through the fade.
     Node* leaving = Node::create();
@@ -75,7 +79,8 @@ TEST_F(CoreDirector, FadeRunsBothScenesBlocksTouchesAndReleasesTheOutgoingOne) {
     director().on_scene_started = [&](eng::Scene* s, float fade) { started.push_back({s, fade}); };
 
     eng::Scene* in = ProbeScene::create(&in_record);
-    in->schedule("tick", [&](float) { ++in_ticks; }, 0.1f);
+    in->schedule(
+        "tick", [&](float) { ++in_ticks; }, 0.1f);
     Node* mover = Node::create();
     in->add_child(mover);
     mover->run_action(eng::MoveTo::create(0.5f, Vec2(50.f, 0.f)));
@@ -135,7 +140,8 @@ TEST_F(CoreDirector, ReplacingDuringAFadeEndsThatFadeFirst) {
 TEST_F(CoreDirector, NothingAdvancesWhilePaused) {
     eng::Scene* scene = run_scene();
     int ticks = 0, touches = 0;
-    scene->schedule("tick", [&](float) { ++ticks; }, 0.1f);
+    scene->schedule(
+        "tick", [&](float) { ++ticks; }, 0.1f);
     Node* node = Node::create();
     scene->add_child(node);
     node->run_action(eng::MoveTo::create(1.f, Vec2(60.f, 0.f)));

@@ -94,4 +94,3 @@ protected:
     // whatever the test left in the tree.
     Probe::Record records[4];
 };
-

@@ -15,12 +15,11 @@ struct ContainsCase {
 TEST(CoreGeometry, ContainsPointIsInclusiveOfEveryEdgeAndCorner) {
     const Rect r(10.f, 20.f, 100.f, 50.f);
     const ContainsCase cases[] = {
-        {{10.f, 20.f}, true},      {{110.f, 70.f}, true},  {{110.f, 20.f}, true},    {{10.f, 70.f}, true},
-        {{60.f, 20.f}, true},      {{110.f, 45.f}, true},  {{60.f, 45.f}, true},     {{9.99f, 45.f}, false},
-        {{110.01f, 45.f}, false},  {{60.f, 19.99f}, false}, {{60.f, 70.01f}, false}, {{200.f, 200.f}, false},
+        {{10.f, 20.f}, true},     {{110.f, 70.f}, true},   {{110.f, 20.f}, true},   {{10.f, 70.f}, true},
+        {{60.f, 20.f}, true},     {{110.f, 45.f}, true},   {{60.f, 45.f}, true},    {{9.99f, 45.f}, false},
+        {{110.01f, 45.f}, false}, {{60.f, 19.99f}, false}, {{60.f, 70.01f}, false}, {{200.f, 200.f}, false},
     };
-    for (const ContainsCase& c : cases)
-        EXPECT_EQ(r.contains_point(c.point), c.inside) << c.point.x << "," << c.point.y;
+    for (const ContainsCase& c : cases) EXPECT_EQ(r.contains_point(c.point), c.inside) << c.point.x << "," << c.point.y;
 }
 
 struct IntersectCase {
@@ -97,8 +96,7 @@ TEST_F(CoreBoundingBox, FollowsPositionAnchorScaleAndRotation) {
         {"quarter turn about centre", {0.5f, 0.5f}, 1.f, 1.f, 90.f, Rect(90.f, 80.f, 20.f, 40.f)},
         // Clockwise: the right edge swings down below the anchor.
         {"quarter turn about corner", {0.f, 0.f}, 1.f, 1.f, 90.f, Rect(100.f, 60.f, 20.f, 40.f)},
-        {"eighth turn", {0.5f, 0.5f}, 1.f, 1.f, 45.f,
-         Rect(100.f - 21.2132f, 100.f - 21.2132f, 42.4264f, 42.4264f)},
+        {"eighth turn", {0.5f, 0.5f}, 1.f, 1.f, 45.f, Rect(100.f - 21.2132f, 100.f - 21.2132f, 42.4264f, 42.4264f)},
         {"turned and scaled", {0.5f, 0.5f}, 2.f, 1.f, 90.f, Rect(90.f, 60.f, 20.f, 80.f)},
     };
     for (const BoxCase& c : cases) {

@@ -77,7 +77,9 @@ TEST_F(CoreMenu, EdgesOfTheItemCount) {
     const struct {
         float x, y;
         bool hit;
-    } cases[] = {{200.f - h, 300.f - h, true}, {200.f + h, 300.f + h, true},  {200.f + h + 0.5f, 300.f, false},
+    } cases[] = {{200.f - h, 300.f - h, true},
+                 {200.f + h, 300.f + h, true},
+                 {200.f + h + 0.5f, 300.f, false},
                  {200.f, 300.f - h - 0.5f, false}};
     for (const auto& c : cases) {
         const int before = activations;

@@ -17,9 +17,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-void write_bytes(const fs::path& path, const std::vector<unsigned char>& bytes) {
-    ::write_bytes(path.string(), bytes);
-}
+void write_bytes(const fs::path& path, const std::vector<unsigned char>& bytes) { ::write_bytes(path.string(), bytes); }
 
 void write_text(const fs::path& path, const std::string& text) {
     std::ofstream out(path, std::ios::binary);
@@ -39,9 +37,8 @@ protected:
         eng::TextureCache::instance().clear();
         assets().reset();
         assets().set_search_paths({first_.string(), second_.string()});
-        eng::set_log_sink([this](const std::string& tag, const std::string& text) {
-            lines_.push_back(tag + ": " + text);
-        });
+        eng::set_log_sink(
+            [this](const std::string& tag, const std::string& text) { lines_.push_back(tag + ": " + text); });
     }
     void TearDown() override {
         eng::TextureCache::instance().clear();
@@ -205,7 +202,13 @@ TEST_F(ServicesAssets, NamesThatCouldEscapeTheFoldersAreRefused) {
     write_bytes(first_ / "plain.png", png_header(7, 7));
     const std::string absolute = (root_ / "secret.png").string();
     const std::vector<std::string> names = {
-        "../secret.png", "sub/inner.png", "..\\secret.png", "..", "a..b.png", absolute, "",
+        "../secret.png",
+        "sub/inner.png",
+        "..\\secret.png",
+        "..",
+        "a..b.png",
+        absolute,
+        "",
         std::string("plain.png\0x", 11),  // would open "plain.png"
     };
     for (const auto& name : names) {

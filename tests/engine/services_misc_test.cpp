@@ -73,8 +73,8 @@ TEST_F(ServicesRandom, DrawIsTheUnsignedRemainder) {
         std::uint32_t value, n, expected;
     };
     const Case cases[] = {
-        {0, 3, 0},           {5, 3, 2},           {0x80000000u, 3, 2},  {0xffffffffu, 3, 0},
-        {0xffffffffu, 10, 5}, {0x80000001u, 6, 3}, {0xfffffffeu, 1, 0},  {123456789u, 1000, 789},
+        {0, 3, 0},           {5, 3, 2},           {0x80000000u, 3, 2},     {0xffffffffu, 3, 0}, {0xffffffffu, 10, 5},
+        {0x80000001u, 6, 3}, {0xfffffffeu, 1, 0}, {123456789u, 1000, 789},
     };
     for (const auto& c : cases) {
         rng().script({c.value});
@@ -156,8 +156,9 @@ TEST_F(ServicesProgressTimer, TakesTheSpritesSizeAndKeepsItAlive) {
 TEST_F(ServicesProgressTimer, PercentageIsClamped) {
     eng::ProgressTimer* timer = eng::ProgressTimer::create(eng::Sprite::create("bar.png"));
     const std::pair<float, float> cases[] = {
-        {-5.f, 0.f}, {0.f, 0.f}, {42.5f, 42.5f}, {100.f, 100.f}, {150.f, 100.f},
-        {std::numeric_limits<float>::infinity(), 100.f}, {std::nanf(""), 0.f},
+        {-5.f, 0.f},          {0.f, 0.f},     {42.5f, 42.5f},
+        {100.f, 100.f},       {150.f, 100.f}, {std::numeric_limits<float>::infinity(), 100.f},
+        {std::nanf(""), 0.f},
     };
     for (const auto& c : cases) {
         timer->set_percentage(c.first);
@@ -202,7 +203,9 @@ TEST_F(ServicesProgressTimer, BarGrowsFromItsMidpointAlongTheChangingAxis) {
 
 class RecordingBackend : public eng::AudioBackend {
 public:
-    void play_music(const std::string& file, bool loop) override { seen.push_back("music " + file + (loop ? " loop" : "")); }
+    void play_music(const std::string& file, bool loop) override {
+        seen.push_back("music " + file + (loop ? " loop" : ""));
+    }
     void pause_music() override { seen.push_back("pause"); }
     void resume_music() override { seen.push_back("resume"); }
     void set_music_volume(float v) override { seen.push_back("volume " + std::to_string(v)); }
@@ -250,7 +253,7 @@ TEST_F(ServicesAudioAds, AudioRecordsEveryCallWithItsGameTime) {
     EXPECT_FLOAT_EQ(audio.background_music_volume(), 1.f);
 
     using K = eng::AudioCall::Kind;
-    const std::vector<K> kinds = {K::music_play, K::music_volume, K::effect_play, K::effect_play,
+    const std::vector<K> kinds = {K::music_play,  K::music_volume, K::effect_play,      K::effect_play,
                                   K::music_pause, K::music_resume, K::effects_stop_all, K::music_volume};
     const auto& calls = audio.calls();
     ASSERT_EQ(calls.size(), kinds.size());

@@ -40,14 +40,13 @@ const std::string kExplosion = plist(
     "<key>maxParticles</key><integer>120</integer>\n" +
     real("duration", 0.5) + real("particleLifespan", 0.75) + real("particleLifespanVariance", 0.25) +
     real("speed", 200) + real("speedVariance", 40) + real("angle", 45) + real("angleVariance", 360) +
-    real("gravityx", 0) + real("gravityy", -300) + real("sourcePositionx", 160) +
-    real("sourcePositiony", 240) + real("sourcePositionVariancex", 8) + real("sourcePositionVariancey", 4) +
-    real("startColorRed", 1) + real("startColorGreen", 0.5) + real("startColorBlue", 0.25) +
-    real("startColorAlpha", 1) + real("startColorVarianceRed", 0.1) + real("startColorVarianceGreen", 0.2) +
-    real("startColorVarianceBlue", 0.3) + real("startColorVarianceAlpha", 0) + real("finishColorRed", 0.5) +
-    real("finishColorGreen", 0.125) + real("finishColorBlue", 0) + real("finishColorAlpha", 0) +
-    real("finishColorVarianceRed", 0.05) + real("finishColorVarianceGreen", 0) +
-    real("finishColorVarianceBlue", 0) + real("finishColorVarianceAlpha", 0) +
+    real("gravityx", 0) + real("gravityy", -300) + real("sourcePositionx", 160) + real("sourcePositiony", 240) +
+    real("sourcePositionVariancex", 8) + real("sourcePositionVariancey", 4) + real("startColorRed", 1) +
+    real("startColorGreen", 0.5) + real("startColorBlue", 0.25) + real("startColorAlpha", 1) +
+    real("startColorVarianceRed", 0.1) + real("startColorVarianceGreen", 0.2) + real("startColorVarianceBlue", 0.3) +
+    real("startColorVarianceAlpha", 0) + real("finishColorRed", 0.5) + real("finishColorGreen", 0.125) +
+    real("finishColorBlue", 0) + real("finishColorAlpha", 0) + real("finishColorVarianceRed", 0.05) +
+    real("finishColorVarianceGreen", 0) + real("finishColorVarianceBlue", 0) + real("finishColorVarianceAlpha", 0) +
     real("startParticleSize", 40) + real("startParticleSizeVariance", 10) + real("finishParticleSize", 5) +
     real("finishParticleSizeVariance", 2) +
     "<key>textureFileName</key><string>fire.png</string>\n"
@@ -63,9 +62,8 @@ protected:
         eng::TextureCache::instance().clear();
         eng::Assets::instance().reset();
         eng::Assets::instance().set_search_paths({dir_.string()});
-        eng::set_log_sink([this](const std::string& tag, const std::string& text) {
-            lines_.push_back(tag + ": " + text);
-        });
+        eng::set_log_sink(
+            [this](const std::string& tag, const std::string& text) { lines_.push_back(tag + ": " + text); });
     }
     void TearDown() override {
         for (eng::Ref* r : held_) r->release();
@@ -134,17 +132,16 @@ TEST_F(ServicesParticles, ParsesTheUsualKeys) {
 
 TEST_F(ServicesParticles, OddValuesInAFileAreBoundedOrSkipped) {
     eng::ParticleConfig c;
-    ASSERT_TRUE(eng::ParticleSystem::parse_plist(
-        plist("<key>maxParticles</key><integer>99999999</integer>\n"
-              "<key>speed</key><string>fast</string>\n"
-              "<key>angle</key><real>nan</real>\n"
-              "<key>duration</key><string> 2.5 </string>\n"
-              "<key>emitterType</key><real>1</real>\n"
-              "<key>unknownKey</key><real>3</real>\n"
-              "<key>speedVariance</key><real>1e39</real>\n"
-              "<key>gravityx</key><real>-1e300</real>\n"
-              "<key>gravityy</key>\n"),
-        &c));
+    ASSERT_TRUE(eng::ParticleSystem::parse_plist(plist("<key>maxParticles</key><integer>99999999</integer>\n"
+                                                       "<key>speed</key><string>fast</string>\n"
+                                                       "<key>angle</key><real>nan</real>\n"
+                                                       "<key>duration</key><string> 2.5 </string>\n"
+                                                       "<key>emitterType</key><real>1</real>\n"
+                                                       "<key>unknownKey</key><real>3</real>\n"
+                                                       "<key>speedVariance</key><real>1e39</real>\n"
+                                                       "<key>gravityx</key><real>-1e300</real>\n"
+                                                       "<key>gravityy</key>\n"),
+                                                 &c));
     EXPECT_EQ(c.max_particles, eng::kMaxParticlesPerSystem);
     EXPECT_FLOAT_EQ(c.speed, eng::ParticleConfig().speed);
     EXPECT_FLOAT_EQ(c.angle, eng::ParticleConfig().angle);
@@ -163,9 +160,9 @@ TEST_F(ServicesParticles, AHugeEmissionRateNeverStallsAFrame) {
         std::size_t expected;  // particles after one frame
     };
     const Case cases[] = {
-        {"lifeless.plist", 0.0, 0},   // no particle can be born
+        {"lifeless.plist", 0.0, 0},  // no particle can be born
         {"negative.plist", -1.0, 0},
-        {"flood.plist", 1.0, 10},     // the slots fill, no more
+        {"flood.plist", 1.0, 10},  // the slots fill, no more
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.file);

@@ -11,9 +11,9 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <cstring>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <ostream>
@@ -43,9 +43,8 @@ protected:
         dir_ = pattern;
         path_ = (dir_ / "settings.txt").string();
         store().reset();
-        eng::set_log_sink([this](const std::string& tag, const std::string& text) {
-            lines_.push_back(tag + ": " + text);
-        });
+        eng::set_log_sink(
+            [this](const std::string& tag, const std::string& text) { lines_.push_back(tag + ": " + text); });
     }
     void TearDown() override {
         store().reset();
@@ -270,8 +269,8 @@ struct PathState {
 
 std::ostream& operator<<(std::ostream& os, const PathState& s) {
     if (!s.there) return os << "nothing";
-    return os << "mode " << std::oct << s.mode << std::dec << " inode " << s.inode << " device " << s.device
-              << " size " << s.size << (s.link.empty() ? "" : " link to " + s.link);
+    return os << "mode " << std::oct << s.mode << std::dec << " inode " << s.inode << " device " << s.device << " size "
+              << s.size << (s.link.empty() ? "" : " link to " + s.link);
 }
 
 PathState state_of(const std::string& path) {
@@ -301,9 +300,7 @@ std::size_t count_of(const std::string& text, const std::string& part) {
 // cannot here (the case is skipped).
 std::string error_text(const char* what) { return std::string(what) + ": " + std::strerror(errno); }
 
-std::string make_fifo(const std::string& path) {
-    return ::mkfifo(path.c_str(), 0644) == 0 ? "" : error_text("mkfifo");
-}
+std::string make_fifo(const std::string& path) { return ::mkfifo(path.c_str(), 0644) == 0 ? "" : error_text("mkfifo"); }
 
 std::string make_device(const std::string& path, unsigned minor) {
     if (::mknod(path.c_str(), S_IFCHR | 0666, makedev(1, minor)) == 0) return "";
@@ -473,8 +470,7 @@ TEST_F(ServicesStore, ABadFileBehindALinkIsMovedAsideAndTheLinkStays) {
 TEST_F(ServicesStore, ABadFileWithNoFreeNameToGoToIsNeverWrittenOver) {
     write_text(path_, "not a settings file");
     ASSERT_EQ(::symlink("taken", (path_ + ".corrupt").c_str()), 0);
-    for (int n = 1; n <= 9999; ++n)
-        ASSERT_EQ(::symlink("taken", (path_ + ".corrupt." + std::to_string(n)).c_str()), 0);
+    for (int n = 1; n <= 9999; ++n) ASSERT_EQ(::symlink("taken", (path_ + ".corrupt." + std::to_string(n)).c_str()), 0);
 
     store().open(path_);
     EXPECT_TRUE(logged("settings: no free name to move " + path_ +
@@ -491,8 +487,8 @@ TEST_F(ServicesStore, ABadFileWithNoFreeNameToGoToIsNeverWrittenOver) {
 
 TEST_F(ServicesStore, BadLinesAreLoggedAndIgnoredGoodLinesKept) {
     const std::vector<std::string> bad = {
-        "missing_value int",  "not_a_number int x7",  "too_big int 99999999999", "bad_bool bool yes",
-        "unknown_type float 1.5", "extra_field int 1 2", "half int 12abc",        "just_a_key",
+        "missing_value int",      "not_a_number int x7", "too_big int 99999999999", "bad_bool bool yes",
+        "unknown_type float 1.5", "extra_field int 1 2", "half int 12abc",          "just_a_key",
     };
     std::string text = "# defuse settings 1\nGet_Level int 3\n\n";
     for (const auto& line : bad) text += line + "\n";

@@ -120,11 +120,16 @@ ChildReport parse_report(const std::string& text) {
     ChildReport report;
     std::istringstream in(text);
     for (std::string line; std::getline(in, line);) {
-        if (line.rfind("start ", 0) == 0) report.start = std::stoi(line.substr(6));
-        else if (line.rfind("saved ", 0) == 0) report.last_saved = std::stoi(line.substr(6));
-        else if (line.rfind("log ", 0) == 0) report.logged += line.substr(4) + "\n";
-        else if (line.rfind("failed ", 0) == 0) report.failure = line.substr(7);
-        else report.logged += line + "\n";
+        if (line.rfind("start ", 0) == 0)
+            report.start = std::stoi(line.substr(6));
+        else if (line.rfind("saved ", 0) == 0)
+            report.last_saved = std::stoi(line.substr(6));
+        else if (line.rfind("log ", 0) == 0)
+            report.logged += line.substr(4) + "\n";
+        else if (line.rfind("failed ", 0) == 0)
+            report.failure = line.substr(7);
+        else
+            report.logged += line + "\n";
     }
     return report;
 }
@@ -137,13 +142,16 @@ protected:
         seed_ = chosen ? std::strtoull(chosen, nullptr, 10) : std::random_device{}();
         random_.seed(seed_);
     }
-    std::string replay() const { return "seed " + std::to_string(seed_) + " (DEFUSE_KILL_SEED=" + std::to_string(seed_) + ")"; }
+    std::string replay() const {
+        return "seed " + std::to_string(seed_) + " (DEFUSE_KILL_SEED=" + std::to_string(seed_) + ")";
+    }
 
     // Starts a saving child, lets it run for a random while (sometimes none
     // at all), kills it and says what it reported.
     ChildReport kill_one(const std::string& path, bool as_ordinary_user) {
         int fd = -1;
-        const pid_t pid = start_child([&path](int report) { return save_forever(path, report); }, &fd, as_ordinary_user);
+        const pid_t pid =
+            start_child([&path](int report) { return save_forever(path, report); }, &fd, as_ordinary_user);
         EXPECT_GT(pid, 0);
         if (pid <= 0) return ChildReport{};
         std::uniform_int_distribution<int> wait_us(0, 6000);
@@ -192,8 +200,7 @@ protected:
                 EXPECT_EQ(loaded.generation, seen) << "killed before it loaded, yet the file changed";
             } else {
                 EXPECT_TRUE(loaded.generation == done || loaded.generation == done + 1)
-                    << "the file holds generation " << loaded.generation << "; the last complete save was "
-                    << done;
+                    << "the file holds generation " << loaded.generation << "; the last complete save was " << done;
             }
             seen = loaded.generation;
 
@@ -243,8 +250,8 @@ TEST_F(StoreKill, AReadOnlyFolderKeepsItsFileThroughEveryKill) {
                     fs::perms::others_read | fs::perms::others_exec;
     fs::permissions(dir_, rx | fs::perms::owner_write);
     fs::permissions(folder, rx);
-    fs::permissions(path, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read |
-                              fs::perms::others_read);
+    fs::permissions(path,
+                    fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read | fs::perms::others_read);
 
     std::string failure;
     for (int round = 0; round < 40 && !HasFailure(); ++round) {

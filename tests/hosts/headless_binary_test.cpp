@@ -23,7 +23,6 @@ namespace {
 
 class HeadlessBinaryTest : public ::testing::Test {
 protected:
-
     // Runs the program on a script; returns its exit status.
     int run(const std::string& script, const std::string& options = "") {
         {
@@ -106,14 +105,18 @@ TEST_F(HeadlessBinaryTest, FirstRunGoesFromStartUpToTheLevelMap) {
     EXPECT_TRUE(has("11.500 log Width=1024.000000"));
 
     // The dump after the skipped intro: the map and its unlocked level 1.
-    EXPECT_TRUE(has("14.533 dump   layer \"Level_Screen\" at 0.0,0.0 scale 1.000,1.000 rotation 0.0 z 0 opacity 255 "
-                    "visible tag -1"));
-    EXPECT_TRUE(has("14.533 dump     sprite \"Level_1.png\" at 756.0,284.0 scale 1.000,1.000 rotation 0.0 z 0 "
-                    "opacity 255 visible tag -1"));
-    EXPECT_TRUE(has("14.533 dump     sprite \"Level_2.png\" at 618.0,351.0 scale 1.000,1.000 rotation 0.0 z 0 "
-                    "opacity 100 visible tag -1"));
-    EXPECT_TRUE(has("14.533 dump       menu-item \"Level_Intro_skip.png\" at 736.0,1000.0 scale 1.000,1.000 "
-                    "rotation 0.0 z 0 opacity 255 visible tag 100001"));
+    EXPECT_TRUE(
+        has("14.533 dump   layer \"Level_Screen\" at 0.0,0.0 scale 1.000,1.000 rotation 0.0 z 0 opacity 255 "
+            "visible tag -1"));
+    EXPECT_TRUE(
+        has("14.533 dump     sprite \"Level_1.png\" at 756.0,284.0 scale 1.000,1.000 rotation 0.0 z 0 "
+            "opacity 255 visible tag -1"));
+    EXPECT_TRUE(
+        has("14.533 dump     sprite \"Level_2.png\" at 618.0,351.0 scale 1.000,1.000 rotation 0.0 z 0 "
+            "opacity 100 visible tag -1"));
+    EXPECT_TRUE(
+        has("14.533 dump       menu-item \"Level_Intro_skip.png\" at 736.0,1000.0 scale 1.000,1.000 "
+            "rotation 0.0 z 0 opacity 255 visible tag 100001"));
     EXPECT_TRUE(err_.empty()) << err_.front();
 
     // A second run on the same store writes nothing and loads the progress.
@@ -129,8 +132,9 @@ TEST_F(HeadlessBinaryTest, SoundSwitchedOffIsOnAgainInTheNextProcess) {
     ASSERT_EQ(run("wait 11.5\ndump\n"), 0);
     for (const std::string& line : out_) EXPECT_EQ(line.find(" music volume"), std::string::npos) << line;
     EXPECT_TRUE(has("10.117 music play BG.mp3 loop") || has("10.133 music play BG.mp3 loop"));
-    EXPECT_TRUE(has("11.500 dump     sprite \"sound_on.png\" at 946.0,60.0 scale 1.000,1.000 rotation 0.0 z 0 "
-                    "opacity 255 visible tag -1"));
+    EXPECT_TRUE(
+        has("11.500 dump     sprite \"sound_on.png\" at 946.0,60.0 scale 1.000,1.000 rotation 0.0 z 0 "
+            "opacity 255 visible tag -1"));
 }
 
 TEST_F(HeadlessBinaryTest, MalformedLineExitsWithStatusTwoAndKeepsWhatRan) {
@@ -195,7 +199,8 @@ TEST_P(HeadlessLevelTest, PlaysTheLevelsSearchStageToItsLastFind) {
     // bomb starts the fade, and the bombs found before it are dumped where
     // they rose to.
     for (std::size_t b = facts.bombs.size(); b-- > 0;) {
-        const ChainTap& t = chain_taps(facts.number)[static_cast<std::size_t>(row_for(facts.number, static_cast<int>(b), places[b]))];
+        const ChainTap& t =
+            chain_taps(facts.number)[static_cast<std::size_t>(row_for(facts.number, static_cast<int>(b), places[b]))];
         if (b == 0) script += "dump\n";
         script += eng::format("tap %g %g\nwait 0.7\n", t.x, t.y);
     }
@@ -213,9 +218,9 @@ TEST_P(HeadlessLevelTest, PlaysTheLevelsSearchStageToItsLastFind) {
     EXPECT_TRUE(has_event(std::string("scene ") + facts.defusal + " fade 3.0"));
     for (std::size_t b = 1; b < facts.bombs.size(); ++b) {
         const PlaceFacts& place = facts.bombs[b].places[static_cast<std::size_t>(places[b])];
-        EXPECT_TRUE(dumped(eng::format("sprite \"%s\" at %.1f,%.1f scale %.3f,%.3f rotation 0.0 z %d ",
-                                       facts.bombs[b].image, place.reveal.x, place.reveal.y, place.scale, place.scale,
-                                       place.raised ? 100 : 0)))
+        EXPECT_TRUE(
+            dumped(eng::format("sprite \"%s\" at %.1f,%.1f scale %.3f,%.3f rotation 0.0 z %d ", facts.bombs[b].image,
+                               place.reveal.x, place.reveal.y, place.scale, place.scale, place.raised ? 100 : 0)))
             << "bomb " << b + 1 << " at its reveal point";
     }
     if (facts.number == 7) {

@@ -27,8 +27,8 @@ TEST(HostOptions, DefaultsAreTheNormalGame) {
 }
 
 TEST(HostOptions, ReadsEveryOptionInBothSpellings) {
-    const HostOptions o = parse({"--seed", "18446744073709551615", "--random=0,7,4294967295", "--window",
-                                 "1280x720", "--store=/tmp/s.txt", "--assets", "/tmp/a", "--script", "-", "--help"});
+    const HostOptions o = parse({"--seed", "18446744073709551615", "--random=0,7,4294967295", "--window", "1280x720",
+                                 "--store=/tmp/s.txt", "--assets", "/tmp/a", "--script", "-", "--help"});
     EXPECT_TRUE(o.seed_given);
     EXPECT_EQ(o.seed, 18446744073709551615ull);
     EXPECT_EQ(o.random, (std::vector<std::uint32_t>{0u, 7u, 4294967295u}));

@@ -77,14 +77,18 @@ TEST_F(RunnerTest, DragMovesEvenlyAndDumpShowsTheScreen) {
                   std::string::npos)
             << moves[static_cast<std::size_t>(i)];
     }
-    EXPECT_TRUE(has_line("11.600 dump scene - at 0.0,0.0 scale 1.000,1.000 rotation 0.0 z 0 opacity 255 visible tag -1"))
+    EXPECT_TRUE(
+        has_line("11.600 dump scene - at 0.0,0.0 scale 1.000,1.000 rotation 0.0 z 0 opacity 255 visible tag -1"))
         << out_.str();
-    EXPECT_TRUE(has_line("11.600 dump   layer \"Home_Screen\" at 0.0,0.0 scale 1.000,1.000 rotation 0.0 z 0 opacity "
-                         "255 visible tag -1"));
-    EXPECT_TRUE(has_line("11.600 dump     sprite \"play.png\" at 512.0,275.0 scale 1.000,1.000 rotation 0.0 z 0 "
-                         "opacity 255 visible tag -1"));
-    EXPECT_TRUE(has_line("11.600 dump     particles \"Smk1.plist\" at 191.0,501.0 scale 1.000,1.000 rotation 0.0 z 0 "
-                         "opacity 255 visible tag -1"));
+    EXPECT_TRUE(
+        has_line("11.600 dump   layer \"Home_Screen\" at 0.0,0.0 scale 1.000,1.000 rotation 0.0 z 0 opacity "
+                 "255 visible tag -1"));
+    EXPECT_TRUE(
+        has_line("11.600 dump     sprite \"play.png\" at 512.0,275.0 scale 1.000,1.000 rotation 0.0 z 0 "
+                 "opacity 255 visible tag -1"));
+    EXPECT_TRUE(
+        has_line("11.600 dump     particles \"Smk1.plist\" at 191.0,501.0 scale 1.000,1.000 rotation 0.0 z 0 "
+                 "opacity 255 visible tag -1"));
 }
 
 // Level 1's last find starts a 3-second fade into the defusal stage. What the
@@ -92,11 +96,12 @@ TEST_F(RunnerTest, DragMovesEvenlyAndDumpShowsTheScreen) {
 // the dump prints that tree first, each line marked, then the defusal stage
 // as a dump prints the running scene; once the fade is over, only the latter.
 TEST_F(RunnerTest, ADumpDuringAFadeShowsTheOutgoingSceneFirstMarked) {
-    const int status = run("wait 12\ntap 512 275\nwait 1\ntap 736 293\nwait 3\n"  // the map, its intro skipped
-                           "tap 756 284\nwait 1\n"                               // level 1
-                           "tap 85 164\nwait 1\ndump\n"                          // its bomb, found
-                           "wait 2.5\ndump\n",
-                           {"--random", "1"});
+    const int status =
+        run("wait 12\ntap 512 275\nwait 1\ntap 736 293\nwait 3\n"  // the map, its intro skipped
+            "tap 756 284\nwait 1\n"                                // level 1
+            "tap 85 164\nwait 1\ndump\n"                           // its bomb, found
+            "wait 2.5\ndump\n",
+            {"--random", "1"});
     ASSERT_EQ(status, 0) << err_.str();
     ASSERT_EQ(events("scene View_1_1 fade 3.0").size(), 1u) << out_.str();
     const std::vector<std::string> dumped = events("dump ");
@@ -190,8 +195,7 @@ TEST_F(RunnerTest, HelpAndBadOptions) {
     err_.str("");
     out_.str("");
     EXPECT_EQ(run_headless({"--script", dir_}, in, out_, err_), 2);
-    EXPECT_NE(err_.str().find("cannot read script " + dir_ + ": it is a folder"), std::string::npos)
-        << err_.str();
+    EXPECT_NE(err_.str().find("cannot read script " + dir_ + ": it is a folder"), std::string::npos) << err_.str();
     EXPECT_TRUE(out_.str().empty());
     EXPECT_EQ(run_headless({"--assets", dir_ + "/none"}, in, out_, err_), 2);
     EXPECT_NE(err_.str().find("is not a folder"), std::string::npos);

@@ -70,8 +70,8 @@ TEST(ScriptInput, EachFaultStopsTheRunWithStatusTwoAndSaysWhy) {
     ASSERT_FALSE(dir.empty());
     const std::string line_4096 = "wait 1" + std::string(4096 - 6, ' ');
     const std::vector<Fault> faults = {
-        {"a folder given as the script", "DIR", nullptr,
-         "defuse-headless: cannot read script DIR: it is a folder\n", ""},
+        {"a folder given as the script", "DIR", nullptr, "defuse-headless: cannot read script DIR: it is a folder\n",
+         ""},
         {"a script that is not there", "DIR/none.txt", nullptr,
          "defuse-headless: cannot read script DIR/none.txt: No such file or directory\n", ""},
         // The file opens, and its first read fails.
@@ -111,9 +111,9 @@ TEST(ScriptInput, EachFaultStopsTheRunWithStatusTwoAndSaysWhy) {
         eng::reset_engine();
         Input in = f.stdin ? f.stdin(dir) : text("");
         std::ostringstream out, err;
-        const int status = run_headless(
-            {"--store", dir + "/settings.txt", "--seed", "3", "--script", with_dir(f.script, dir)}, *in.stream, out,
-            err);
+        const int status =
+            run_headless({"--store", dir + "/settings.txt", "--seed", "3", "--script", with_dir(f.script, dir)},
+                         *in.stream, out, err);
         EXPECT_EQ(status, 2);
         EXPECT_EQ(err.str(), with_dir(f.message, dir));
         if (f.ran.empty()) {
@@ -130,8 +130,7 @@ TEST(ScriptInput, LinesUpToTheCapRunToTheEnd) {
     TempFolder folder("script-input");
     std::istringstream in("wait 1" + std::string(4096 - 6, ' ') + "\nwait 0.5\ndump");
     std::ostringstream out, err;
-    EXPECT_EQ(run_headless({"--store", folder.path() + "/settings.txt", "--seed", "3", "--script", "-"}, in, out,
-                           err),
+    EXPECT_EQ(run_headless({"--store", folder.path() + "/settings.txt", "--seed", "3", "--script", "-"}, in, out, err),
               0);
     EXPECT_EQ(err.str(), "");
     EXPECT_NE(out.str().find("\n1.500 dump scene "), std::string::npos);

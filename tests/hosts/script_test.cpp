@@ -98,9 +98,9 @@ TEST(ScriptLine, MalformedLinesSayWhatIsWrong) {
 // inf and nan: "wait 0x10" was 16 seconds.
 TEST(ScriptLine, NumbersAreDecimalOnly) {
     const char* const refused[] = {
-        "wait 0x10", "wait 0X10", "wait 0x1p4", "wait 1e2", "wait 1E2", "wait 5e-1", "wait infinity",
-        "wait +inf", "wait -nan", "wait nan(1)", "wait 1.2.3", "wait .", "wait -", "wait +", "wait 1,5",
-        "wait 1_0", "tap 0x1A 2", "tap 1 2e1", "down 1e2 0", "drag 0x1 2 3 4 5", "move - 1",
+        "wait 0x10", "wait 0X10", "wait 0x1p4",  "wait 1e2",   "wait 1E2",   "wait 5e-1",        "wait infinity",
+        "wait +inf", "wait -nan", "wait nan(1)", "wait 1.2.3", "wait .",     "wait -",           "wait +",
+        "wait 1,5",  "wait 1_0",  "tap 0x1A 2",  "tap 1 2e1",  "down 1e2 0", "drag 0x1 2 3 4 5", "move - 1",
     };
     for (const char* line : refused) {
         SCOPED_TRACE(line);

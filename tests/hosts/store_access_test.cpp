@@ -57,19 +57,19 @@ TEST(StoreAccess, AStoreThatCannotBeReadOrWrittenIsLeftAsItWas) {
         const char* label;
         bool as_ordinary_user;  // root reads and writes whatever it likes
         bool store_is_folder;
-        bool file;              // a file with progress (and no first-run flag)
+        bool file;  // a file with progress (and no first-run flag)
         fs::perms file_perms;
         fs::perms folder_perms;
         const char* logged;
-        int unlocked;           // level buttons the map shows unlocked
+        int unlocked;  // level buttons the map shows unlocked
     };
-    const fs::perms rx = fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
-                         fs::perms::group_exec | fs::perms::others_read | fs::perms::others_exec;
-    const fs::perms rw = fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read |
-                         fs::perms::others_read;
+    const fs::perms rx = fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read | fs::perms::group_exec |
+                         fs::perms::others_read | fs::perms::others_exec;
+    const fs::perms rw =
+        fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read | fs::perms::others_read;
     const Case cases[] = {
-        {"a folder where the file should be", false, true, false, rw, fs::perms::all,
-         "cannot read %: Is a directory", 1},
+        {"a folder where the file should be", false, true, false, rw, fs::perms::all, "cannot read %: Is a directory",
+         1},
         {"a file it may not read", true, false, true, fs::perms::none, fs::perms::all,
          "cannot read %: Permission denied", 1},
         {"a read-only folder without a file", true, false, false, rw, rx,
@@ -121,7 +121,7 @@ TEST(StoreAccess, AStoreThatCannotBeReadOrWrittenIsLeftAsItWas) {
         std::vector<std::string> names;
         for (const auto& entry : fs::directory_iterator(folder)) names.push_back(entry.path().filename().string());
         EXPECT_EQ(names, (c.file || c.store_is_folder ? std::vector<std::string>{"settings.txt"}
-                                                       : std::vector<std::string>{}));
+                                                      : std::vector<std::string>{}));
         if (c.store_is_folder) {
             EXPECT_EQ(file_text(store / "inside"), "kept");
         }

@@ -125,8 +125,8 @@ protected:
         const std::string script_path = dir_ + "/" + name + ".txt";
         std::ofstream(script_path) << script;
         const std::string command = std::string("'") + DEFUSE_HEADLESS_BINARY + "' --seed 5 --store '" + store() +
-                                    "' --random " + random + " --script '" + script_path + "' >'" + dir_ + "/" +
-                                    name + ".out' 2>'" + dir_ + "/" + name + ".err'";
+                                    "' --random " + random + " --script '" + script_path + "' >'" + dir_ + "/" + name +
+                                    ".out' 2>'" + dir_ + "/" + name + ".err'";
         const int status = std::system(command.c_str());
         EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << command;
         std::vector<std::string> events;
@@ -234,9 +234,9 @@ TEST_F(WholeGameTest, EveryLevelPlaysFromTheMapToTheLevelCompletePanelAndBack) {
         EXPECT_NE(std::find(level.begin(), level.end(), eng::format("store set Get_Level %d", saved_level)),
                   level.end());
         if (defusal.progress == ProgressRule::next_level) {
-            EXPECT_NE(std::find(level.begin(), level.end(),
-                                eng::format("store set Get_Current_Level %d", route.number + 1)),
-                      level.end());
+            EXPECT_NE(
+                std::find(level.begin(), level.end(), eng::format("store set Get_Current_Level %d", route.number + 1)),
+                level.end());
         }
     }
 
@@ -279,7 +279,8 @@ TEST_F(WholeGameTest, TwoGamesOnOneFileNeverLowerEachOthersProgress) {
         std::fflush(b);
     };
     auto file_holds = [this](int level, int current) {
-        return file_text(store()) == eng::format("# defuse settings 1\nGet_Current_Level int %d\nGet_Level int %d\n"
+        return file_text(store()) == eng::format(
+                                         "# defuse settings 1\nGet_Current_Level int %d\nGet_Level int %d\n"
                                          "isRunMoreThanOnce bool true\n",
                                          current, level);
     };

@@ -53,17 +53,24 @@ TEST_F(HomeScreenTest, LaysOutTheBurningSceneInDrawingOrderOnAStretchedWindow) {
     EXPECT_TRUE(logged("Height=720.000000"));
     struct Expected {
         const char* shows;
-        float x, y;     // design point
-        float raise;    // window units added after scaling (the titles' start)
+        float x, y;   // design point
+        float raise;  // window units added after scaling (the titles' start)
     };
     const Expected expected[] = {
-        {"Main_Screen_bg.png", 512, 384, 0},     {"Main_Screen_Fire_1.png", 199, 428, 0},
-        {"Main_Screen_Fire_2.png", 596, 528, 0}, {"Main_Screen_Fire_3.png", 1000, 487, 0},
-        {"Main_Screen_Fire_4.png", 56, 616, 0},  {"Main_Screen_Flame_1.png", 394, 589, 0},
-        {"Smk1.plist", 191, 501, 0},             {"Smk1.plist", 974, 561, 0},
-        {"play.png", 512, 275, 0},               {"sound_on.png", 946, 60, 0},
-        {"Title_1.png", 174, 535, 500},          {"Title_2.png", 501, 535, 500},
-        {"Title_3.png", 577, 419, 500},          {"Title_4.png", 877, 419, 500},
+        {"Main_Screen_bg.png", 512, 384, 0},
+        {"Main_Screen_Fire_1.png", 199, 428, 0},
+        {"Main_Screen_Fire_2.png", 596, 528, 0},
+        {"Main_Screen_Fire_3.png", 1000, 487, 0},
+        {"Main_Screen_Fire_4.png", 56, 616, 0},
+        {"Main_Screen_Flame_1.png", 394, 589, 0},
+        {"Smk1.plist", 191, 501, 0},
+        {"Smk1.plist", 974, 561, 0},
+        {"play.png", 512, 275, 0},
+        {"sound_on.png", 946, 60, 0},
+        {"Title_1.png", 174, 535, 500},
+        {"Title_2.png", 501, 535, 500},
+        {"Title_3.png", 577, 419, 500},
+        {"Title_4.png", 877, 419, 500},
         {"moregames.png", 50, 50, 0},
     };
     const std::vector<eng::Node*>& children = home->children();

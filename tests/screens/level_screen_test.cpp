@@ -15,9 +15,8 @@
 
 namespace {
 
-const eng::Vec2 kLevelPoints[10] = {{756.f, 284.f}, {618.f, 351.f}, {437.f, 445.f}, {618.f, 530.f},
-                                        {330.f, 530.f}, {144.f, 545.f}, {42.f, 444.f},  {186.f, 296.f},
-                                        {299.f, 170.f}, {82.f, 62.f}};
+const eng::Vec2 kLevelPoints[10] = {{756.f, 284.f}, {618.f, 351.f}, {437.f, 445.f}, {618.f, 530.f}, {330.f, 530.f},
+                                    {144.f, 545.f}, {42.f, 444.f},  {186.f, 296.f}, {299.f, 170.f}, {82.f, 62.f}};
 const eng::Vec2 kHome{942.f, 599.f};
 const eng::Vec2 kSkip{736.f, 293.f};
 // The search stage each level button opens.
@@ -281,19 +280,35 @@ TEST_F(LevelScreenTest, IntroTimelineBringsTheTextsInAndOutThenLeaves) {
         {4.1, 2, {{236, 496, kT1}, {528, 497, kT2}, {511, 406, kT3}, {234, 423, kT1}}},
         {6.1, 3, {{236, kOut, kT1}, {528, kOut, kT2}, {511, kOut, kT3}, {234, kOut, kT1}}},
         {8.1, 4, {{236, 496, kT1}, {528, 497, "Level_Intro_text_4.png"}, {511, kOut, kT3}, {234, kOut, kT1}}},
-        {10.1, 5,
-         {{236, 496, kT1}, {528, 497, "Level_Intro_text_4.png"}, {530, 406, "Level_Intro_text_5.png"}, {234, 418, kT1}}},
-        {12.1, 6,
-         {{236, kOut, kT1}, {528, kOut, "Level_Intro_text_4.png"}, {511, kOut, "Level_Intro_text_5.png"},
+        {10.1,
+         5,
+         {{236, 496, kT1},
+          {528, 497, "Level_Intro_text_4.png"},
+          {530, 406, "Level_Intro_text_5.png"},
+          {234, 418, kT1}}},
+        {12.1,
+         6,
+         {{236, kOut, kT1},
+          {528, kOut, "Level_Intro_text_4.png"},
+          {511, kOut, "Level_Intro_text_5.png"},
           {234, kOut, kT1}}},
-        {14.1, 7,
-         {{236, 496, kT1}, {528, 497, "Level_Intro_text_6.png"}, {511, kOut, "Level_Intro_text_5.png"},
+        {14.1,
+         7,
+         {{236, 496, kT1},
+          {528, 497, "Level_Intro_text_6.png"},
+          {511, kOut, "Level_Intro_text_5.png"},
           {234, kOut, kT1}}},
-        {16.1, 8,
-         {{236, 496, kT1}, {528, 497, "Level_Intro_text_6.png"}, {500, 406, "Level_Intro_text_7.png"},
+        {16.1,
+         8,
+         {{236, 496, kT1},
+          {528, 497, "Level_Intro_text_6.png"},
+          {500, 406, "Level_Intro_text_7.png"},
           {234, 414, kT1}}},
-        {17.9, 8,
-         {{236, 496, kT1}, {528, 497, "Level_Intro_text_6.png"}, {500, 406, "Level_Intro_text_7.png"},
+        {17.9,
+         8,
+         {{236, 496, kT1},
+          {528, 497, "Level_Intro_text_6.png"},
+          {500, 406, "Level_Intro_text_7.png"},
           {234, 414, kT1}}},
     };
     for (const IntroSample& s : samples) {
@@ -398,8 +413,8 @@ TEST_F(LevelScreenTest, IntroKeepsTapsFromTheMapBeneath) {
 }
 
 TEST_F(LevelScreenTest, IntroLeavesTheTopOfEveryWindowTallOnesToo) {
-    const eng::Size windows[] = {{1024.f, 768.f}, {1280.f, 720.f}, {1920.f, 1080.f}, {2048.f, 1536.f},
-                                 {1280.f, 1024.f}, {2560.f, 1600.f}};
+    const eng::Size windows[] = {{1024.f, 768.f},  {1280.f, 720.f},  {1920.f, 1080.f},
+                                 {2048.f, 1536.f}, {1280.f, 1024.f}, {2560.f, 1600.f}};
     for (const eng::Size& w : windows) {
         SCOPED_TRACE(std::to_string(w.width) + "x" + std::to_string(w.height));
         set_window(w.width, w.height);
@@ -410,7 +425,7 @@ TEST_F(LevelScreenTest, IntroLeavesTheTopOfEveryWindowTallOnesToo) {
         step_seconds(2.1);
         expect_near(map->introPanelMenu, 512.f, 1000.f * map->designScaleY);
         const eng::Node* gone[] = {map->introBackItem, map->introPanelItem, map->introSkipItem, map->introTexts[0],
-                                   map->introTexts[1],  map->introTexts[2],    map->introTexts[3]};
+                                   map->introTexts[1], map->introTexts[2],  map->introTexts[3]};
         for (const eng::Node* node : gone) EXPECT_GE(world_box(node).min_y(), w.height);
         // The map beneath answers everywhere, the skip's old place included.
         clear_records();

@@ -135,7 +135,7 @@ TEST_F(LoadingScreenTest, DotsComeOnOneAfterAnotherAndGoOffTogether) {
         {2.1, {true, false, false}},  {2.4, {true, true, false}},   {2.6, {true, true, true}},
         {2.9, {true, true, true}},    {3.1, {false, false, false}}, {3.4, {false, false, false}},
         {3.6, {true, false, false}},  {3.9, {true, true, false}},   {4.2, {true, true, true}},
-        {4.6, {false, false, false}}, {5.2, {true, false, false}}, {5.9, {true, true, true}},
+        {4.6, {false, false, false}}, {5.2, {true, false, false}},  {5.9, {true, true, true}},
     };
     for (const Sample& s : samples) {
         step_seconds(s.at - now());

@@ -1,9 +1,9 @@
 // The stage frame both stages share, as a defusal-style stage uses it: a stage
 // whose pause stops nothing, with its own countdown key, time-out line,
 // pause sound and restart counter.
+#include "stages/stage_frame.h"
 #include "common/game_state.h"
 #include "common/screen.h"
-#include "stages/stage_frame.h"
 #include "tests/stages/search/search_fixture.h"
 
 namespace {
@@ -40,7 +40,8 @@ public:
         if (!eng::Layer::init()) return false;
         read_design_scale();
         stage_clock(*this, kSearchClockStyle);
-        schedule("bomb_timer", [this](float) { stage_countdown_tick(*this); }, 1.0f);
+        schedule(
+            "bomb_timer", [this](float) { stage_countdown_tick(*this); }, 1.0f);
         return true;
     }
     void stage_game_over(float) override { stage_game_over_action(*this); }

@@ -9,11 +9,11 @@
 
 #include <cerrno>
 #include <chrono>
-#include <fstream>
-#include <limits>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
+#include <limits>
 
 namespace {
 
@@ -91,8 +91,10 @@ pid_t start_child(const std::function<int(int)>& body, int* report_fd, bool as_o
     if (pid == 0) {
         ::close(pipe_fds[0]);
         int status = kCannotRunAsOrdinaryUser;
-        if (!as_ordinary_user || drop_root()) status = body(pipe_fds[1]);
-        else write_report(pipe_fds[1], std::string("cannot drop root: ") + std::strerror(errno));
+        if (!as_ordinary_user || drop_root())
+            status = body(pipe_fds[1]);
+        else
+            write_report(pipe_fds[1], std::string("cannot drop root: ") + std::strerror(errno));
         ::close(pipe_fds[1]);
         // No atexit handlers and no test framework teardown in the child.
         std::fflush(nullptr);
@@ -124,8 +126,10 @@ ChildResult run_in_child(const std::function<int(int)>& body, const ChildLimits&
             if (::poll(&ready, 1, 2) > 0) {
                 char buffer[4096];
                 const ssize_t n = ::read(fd, buffer, sizeof buffer);
-                if (n > 0) result.output.append(buffer, static_cast<std::size_t>(n));
-                else if (n == 0 || errno != EINTR) open = false;
+                if (n > 0)
+                    result.output.append(buffer, static_cast<std::size_t>(n));
+                else if (n == 0 || errno != EINTR)
+                    open = false;
             }
         } else {
             ::usleep(2000);

@@ -15,10 +15,10 @@
 constexpr int kCannotRunAsOrdinaryUser = 125;
 
 struct ChildResult {
-    bool exited = false;   // false: ended by a signal
-    int status = -1;       // exit status, or the signal's number
-    std::string output;    // what the child wrote to its output pipe
-    std::string stopped;   // why the parent killed it (limits below), or ""
+    bool exited = false;  // false: ended by a signal
+    int status = -1;      // exit status, or the signal's number
+    std::string output;   // what the child wrote to its output pipe
+    std::string stopped;  // why the parent killed it (limits below), or ""
 };
 
 // What a child that may hang or read without end is allowed: past either

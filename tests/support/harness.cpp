@@ -102,9 +102,7 @@ void GameHarness::release(float x, float y) {
 }
 
 namespace {
-eng::Vec2 window_to_view(float x, float y) {
-    return eng::Vec2(x, eng::Director::instance().window_size().height - y);
-}
+eng::Vec2 window_to_view(float x, float y) { return eng::Vec2(x, eng::Director::instance().window_size().height - y); }
 }  // namespace
 
 void GameHarness::press_window(float x, float y) {

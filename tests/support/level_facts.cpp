@@ -293,7 +293,6 @@ std::vector<int> multi_bomb_levels() {
     return out;
 }
 
-
 ChainTap level_button(int level) {
     static const std::vector<ChainTap> buttons = {{756, 284}, {618, 351}, {437, 445}, {618, 530}, {330, 530},
                                                   {144, 545}, {42, 444},  {186, 296}, {299, 170}, {82, 62}};

@@ -56,14 +56,14 @@ struct LevelFacts {
     // A design point for each object test, in test order, that this test
     // alone takes: the design point of the object that hides its place.
     std::vector<ChainTap> chain;
-    double interval = 0.5;                // of the countdown from the build
+    double interval = 0.5;  // of the countdown from the build
     int pause_z = 0;
-    bool background_click = true;         // a background miss with tries left clicks
+    bool background_click = true;  // a background miss with tries left clicks
     bool objects_after_game_over = false;
-    Counter counter = Counter::none;      // set to 0 by the build
-    bool resets_minutes = false;          // the build sets view1_Minutes to 0
-    bool levels_one_two_clock = false;    // the tick writes view1_Second; the time-out stops all effects
-    bool restart_resets_time = false;     // the restart sets TIME to 60 before it opens the stage
+    Counter counter = Counter::none;    // set to 0 by the build
+    bool resets_minutes = false;        // the build sets view1_Minutes to 0
+    bool levels_one_two_clock = false;  // the tick writes view1_Second; the time-out stops all effects
+    bool restart_resets_time = false;   // the restart sets TIME to 60 before it opens the stage
 };
 
 const LevelFacts& level_facts(int level);

@@ -55,10 +55,9 @@ TEST(MonkeyOptions, TheReplayLineCarriesEveryOptionThatShapesTheRun) {
     ASSERT_TRUE(write_bytes(dir + "/art/Level_1.png", png_header(300, 300)));
     const std::string store = dir + "/settings.txt", script = dir + "/run.txt";
     std::ofstream(store) << kSettings;
-    const ChildResult monkey =
-        run({DEFUSE_MONKEY_BINARY, "--seed", "5", "--random", "1,0,2,1,0", "--window", "800x600", "--assets",
-             dir + "/art", "--events", "400", "--store", store, "--script", script},
-            dir + "/monkey-out.txt");
+    const ChildResult monkey = run({DEFUSE_MONKEY_BINARY, "--seed", "5", "--random", "1,0,2,1,0", "--window", "800x600",
+                                    "--assets", dir + "/art", "--events", "400", "--store", store, "--script", script},
+                                   dir + "/monkey-out.txt");
     ASSERT_TRUE(monkey.exited);
     ASSERT_EQ(monkey.status, 0) << monkey.output;
 
@@ -68,8 +67,8 @@ TEST(MonkeyOptions, TheReplayLineCarriesEveryOptionThatShapesTheRun) {
     ASSERT_TRUE(std::getline(lines, line));
     const std::string prefix = "# replay: defuse-headless ";
     ASSERT_EQ(line.rfind(prefix, 0), 0u) << line;
-    const std::vector<std::string> expected = {"--seed", "5", "--random", "1,0,2,1,0", "--window", "800x600",
-                                               "--assets", dir + "/art", "--store", store, "--script", script};
+    const std::vector<std::string> expected = {"--seed",   "5",          "--random", "1,0,2,1,0", "--window", "800x600",
+                                               "--assets", dir + "/art", "--store",  store,       "--script", script};
     std::vector<std::string> words;
     std::istringstream replay(line.substr(prefix.size()));
     for (std::string w; replay >> w;) words.push_back(w);
@@ -111,8 +110,8 @@ TEST(MonkeyOptions, AStoreThatIsTheScriptOrItsStartCopyIsRefusedAndKept) {
         fs::remove(dir + "/hard.txt", ec);
         fs::create_hard_link(file, dir + "/hard.txt");
         for (const char* progress : {"none", "2"}) {
-            std::vector<std::string> args = {DEFUSE_MONKEY_BINARY, "--seed", "1", "--events", "50",
-                                             "--store", c.store, "--script", c.script};
+            std::vector<std::string> args = {DEFUSE_MONKEY_BINARY, "--seed", "1", "--events", "50", "--store", c.store,
+                                             "--script",           c.script};
             if (std::string(progress) != "none") {
                 args.push_back("--progress");
                 args.push_back(progress);

@@ -58,9 +58,18 @@ struct MonkeyRun {
     fs::path dir;
 
     std::vector<std::string> monkey_args() const {
-        std::vector<std::string> args = {DEFUSE_MONKEY_BINARY, "--seed", std::to_string(seed), "--window", window,
-                                         "--progress", progress, "--events", std::to_string(events),
-                                         "--store", (dir / "settings.txt").string(), "--script",
+        std::vector<std::string> args = {DEFUSE_MONKEY_BINARY,
+                                         "--seed",
+                                         std::to_string(seed),
+                                         "--window",
+                                         window,
+                                         "--progress",
+                                         progress,
+                                         "--events",
+                                         std::to_string(events),
+                                         "--store",
+                                         (dir / "settings.txt").string(),
+                                         "--script",
                                          (dir / "script.txt").string()};
         if (!soak.empty()) {
             args.push_back("--soak");
@@ -69,8 +78,15 @@ struct MonkeyRun {
         return args;
     }
     std::vector<std::string> runner_args() const {
-        return {DEFUSE_HEADLESS_BINARY, "--seed", std::to_string(seed), "--window", window, "--store",
-                (dir / "replay-settings.txt").string(), "--script", (dir / "script.txt").string()};
+        return {DEFUSE_HEADLESS_BINARY,
+                "--seed",
+                std::to_string(seed),
+                "--window",
+                window,
+                "--store",
+                (dir / "replay-settings.txt").string(),
+                "--script",
+                (dir / "script.txt").string()};
     }
     // What to type to see the run again.
     std::string replay() const {
@@ -215,10 +231,10 @@ protected:
     void print_figures(const char* what) const {
         std::string screens;
         for (const auto& s : figures_.screens) screens += " " + s.first + " " + std::to_string(s.second);
-        std::printf("[ figures  ] %s: %d runs, %lld input events, %lld trace lines, %d replayed by the runner, "
-                    "%.1f s; runs that reached each screen:%s\n",
-                    what, figures_.runs, figures_.events, figures_.trace_lines, figures_.replays, seconds_,
-                    screens.c_str());
+        std::printf(
+            "[ figures  ] %s: %d runs, %lld input events, %lld trace lines, %d replayed by the runner, "
+            "%.1f s; runs that reached each screen:%s\n",
+            what, figures_.runs, figures_.events, figures_.trace_lines, figures_.replays, seconds_, screens.c_str());
     }
 
     TempFolder folder_{"monkey"};

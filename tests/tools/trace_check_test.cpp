@@ -5,8 +5,8 @@
 #include <unistd.h>
 
 #include <filesystem>
-#include <functional>
 #include <fstream>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -115,25 +115,33 @@ TEST(TraceCheck, EachBrokenRuleIsCaughtAndNamed) {
         {"store value", {"1.000 store set Get_Level seven"}, "does not parse", {}},
         {"a position that is not a number",
          {"1.000 dump scene - at nan,2.0 scale 1.000,1.000 rotation 0.0 z 0 opacity 255 visible tag -1"},
-         "does not parse", {}},
+         "does not parse",
+         {}},
         {"a dump node too deep",
          {"1.000 dump scene - at 1.0,2.0 scale 1.000,1.000 rotation 0.0 z 0 opacity 255 visible tag -1",
           "1.000 dump       sprite - at 1.0,2.0 scale 1.000,1.000 rotation 0.0 z 0 opacity 255 visible tag -1"},
-         "does not parse", {}},
+         "does not parse",
+         {}},
         {"a line cut by a newline in a log", {"1.000 log two", "lines"}, "does not start with the game time", {}},
         {"six tries", stage_dump("1.000", "30", "06"), "the tries label shows \"06\"", {}},
         {"negative tries", stage_dump("1.000", "30", "-1"), "the tries label shows \"-1\"", {}},
         {"negative clock", stage_dump("1.000", "-1", "03"), "the clock shows \"-1\"", {}},
-        {"six tries on the outgoing stage", outgoing(stage_dump("1.000", "30", "06")), "the tries label shows \"06\"",
+        {"six tries on the outgoing stage",
+         outgoing(stage_dump("1.000", "30", "06")),
+         "the tries label shows \"06\"",
          {}},
         {"level too high", {"1.000 store set Get_Level 10"}, "\"Get_Level\" set out of 0 to 9", {}},
         {"level negative", {"1.000 store set Get_Level -1"}, "\"Get_Level\" set out of 0 to 9", {}},
         {"current level 0", {"1.000 store set Get_Current_Level 0"}, "\"Get_Current_Level\" set out of 1 to 10", {}},
         {"current level 11", {"1.000 store set Get_Current_Level 11"}, "\"Get_Current_Level\" set out of 1 to 10", {}},
-        {"progress goes down", {"1.000 store set Get_Level 2", "1.000 store flush"},
-         "stored \"Get_Level\" goes down from 3", StoredProgress{3, 4}},
-        {"current level goes down", {"1.000 store set Get_Current_Level 3", "1.000 store flush"},
-         "stored \"Get_Current_Level\" goes down from 4", StoredProgress{3, 4}},
+        {"progress goes down",
+         {"1.000 store set Get_Level 2", "1.000 store flush"},
+         "stored \"Get_Level\" goes down from 3",
+         StoredProgress{3, 4}},
+        {"current level goes down",
+         {"1.000 store set Get_Current_Level 3", "1.000 store flush"},
+         "stored \"Get_Current_Level\" goes down from 4",
+         StoredProgress{3, 4}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
@@ -206,11 +214,16 @@ TEST(SoakTarget, NamesAScreenOrAStageOfALevel) {
         int level;
     };
     const Case cases[] = {
-        {"title", true, ScreenKind::title, 0},     {"map", true, ScreenKind::map, 0},
-        {"search:1", true, ScreenKind::search, 1}, {"defusal:10", true, ScreenKind::defusal, 10},
-        {"search", false, {}, 0},                  {"search:0", false, {}, 0},
-        {"defusal:11", false, {}, 0},              {"map:2", false, {}, 0},
-        {"search:x", false, {}, 0},                {"loading", false, {}, 0},
+        {"title", true, ScreenKind::title, 0},
+        {"map", true, ScreenKind::map, 0},
+        {"search:1", true, ScreenKind::search, 1},
+        {"defusal:10", true, ScreenKind::defusal, 10},
+        {"search", false, {}, 0},
+        {"search:0", false, {}, 0},
+        {"defusal:11", false, {}, 0},
+        {"map:2", false, {}, 0},
+        {"search:x", false, {}, 0},
+        {"loading", false, {}, 0},
         {"", false, {}, 0},
     };
     for (const Case& c : cases) {

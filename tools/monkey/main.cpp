@@ -128,8 +128,10 @@ bool parse(const std::vector<std::string>& args, MonkeyOptions* out, std::string
     if (out->host.help) return true;
     const std::string& store = out->host.store;
     const std::string& script = out->host.script;
-    if (store.empty()) *error = "--store is needed: the run plays on (and may rewrite) that file";
-    else if (!out->host.script_given || script == "-") *error = "--script FILE is needed: the run is written there";
+    if (store.empty())
+        *error = "--store is needed: the run plays on (and may rewrite) that file";
+    else if (!out->host.script_given || script == "-")
+        *error = "--script FILE is needed: the run is written there";
     else if (same_file(store, script))
         *error = "--store and --script name one file: the script would be written over the settings file";
     else if (same_file(store, script + ".settings"))
@@ -165,8 +167,9 @@ std::string window_text(const eng::Size& window) {
 
 // A word as the shell reads it back: as it is when it is plain, else quoted.
 std::string shell_word(const std::string& word) {
-    const bool plain = !word.empty() && word.find_first_not_of("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ"
-                                                               "0123456789_-+=.,:/@%") == std::string::npos;
+    const bool plain = !word.empty() && word.find_first_not_of(
+                                            "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ"
+                                            "0123456789_-+=.,:/@%") == std::string::npos;
     if (plain) return word;
     std::string quoted = "'";
     for (char c : word) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
@@ -260,9 +263,9 @@ int main(int argc, char** argv) {
     checker.check_settings_file(store);
 
     std::ostringstream summary;
-    summary << kProgram << ": played " << played << " input events in " << gestures << " gestures, "
-            << checker.lines() << " trace lines, " << checker.dumps() << " dumps, " << checker.labels_checked()
-            << " labels checked, " << checker.flushes() << " flushes; screens:";
+    summary << kProgram << ": played " << played << " input events in " << gestures << " gestures, " << checker.lines()
+            << " trace lines, " << checker.dumps() << " dumps, " << checker.labels_checked() << " labels checked, "
+            << checker.flushes() << " flushes; screens:";
     for (const auto& scene : checker.scenes()) summary << ' ' << scene.first << ' ' << scene.second;
     std::cerr << summary.str() << '\n';
     for (const std::string& problem : checker.problems()) std::cerr << kProgram << ": broken: " << problem << '\n';

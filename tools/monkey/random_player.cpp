@@ -23,20 +23,34 @@ std::string text(const char* format, double a, double b) {
 // other node of the screen.
 double weight(const Offer& offer) {
     switch (offer.role) {
-        case OfferRole::node: return 0.5;
-        case OfferRole::play: return 3.0;
-        case OfferRole::level_button: return offer.open ? 3.0 : 1.0;
-        case OfferRole::map_home: return 0.7;
-        case OfferRole::intro_skip: return 3.0;
-        case OfferRole::object: return 2.0;
-        case OfferRole::find: return 4.0;
-        case OfferRole::pause: return 1.0;
-        case OfferRole::resume: return 3.0;
-        case OfferRole::to_map: return 1.0;
-        case OfferRole::restart: return 1.0;
-        case OfferRole::over_home: return 1.0;
-        case OfferRole::over_restart: return 2.0;
-        case OfferRole::cutter: return 1.0;
+        case OfferRole::node:
+            return 0.5;
+        case OfferRole::play:
+            return 3.0;
+        case OfferRole::level_button:
+            return offer.open ? 3.0 : 1.0;
+        case OfferRole::map_home:
+            return 0.7;
+        case OfferRole::intro_skip:
+            return 3.0;
+        case OfferRole::object:
+            return 2.0;
+        case OfferRole::find:
+            return 4.0;
+        case OfferRole::pause:
+            return 1.0;
+        case OfferRole::resume:
+            return 3.0;
+        case OfferRole::to_map:
+            return 1.0;
+        case OfferRole::restart:
+            return 1.0;
+        case OfferRole::over_home:
+            return 1.0;
+        case OfferRole::over_restart:
+            return 2.0;
+        case OfferRole::cutter:
+            return 1.0;
     }
     return 1.0;
 }
@@ -60,11 +74,16 @@ bool parse_soak_target(const std::string& text, SoakTarget* out) {
     SoakTarget target;
     const std::size_t colon = text.find(':');
     const std::string kind = text.substr(0, colon);
-    if (kind == "title") target.kind = ScreenKind::title;
-    else if (kind == "map") target.kind = ScreenKind::map;
-    else if (kind == "search") target.kind = ScreenKind::search;
-    else if (kind == "defusal") target.kind = ScreenKind::defusal;
-    else return false;
+    if (kind == "title")
+        target.kind = ScreenKind::title;
+    else if (kind == "map")
+        target.kind = ScreenKind::map;
+    else if (kind == "search")
+        target.kind = ScreenKind::search;
+    else if (kind == "defusal")
+        target.kind = ScreenKind::defusal;
+    else
+        return false;
     const bool staged = target.kind == ScreenKind::search || target.kind == ScreenKind::defusal;
     if (staged != (colon != std::string::npos)) return false;
     if (staged) {
@@ -145,10 +164,14 @@ void RandomPlayer::wait(Gesture& g, double seconds) {
 // Mostly a moment, sometimes long enough for a countdown to run out.
 void RandomPlayer::pause_after(Gesture& g) {
     const double u = uniform(0.0, 1.0);
-    if (u < 0.65) wait(g, uniform(0.0, 0.4));
-    else if (u < 0.92) wait(g, uniform(0.4, 4.0));
-    else if (u < 0.98) wait(g, uniform(4.0, 20.0));
-    else wait(g, uniform(20.0, 70.0));
+    if (u < 0.65)
+        wait(g, uniform(0.0, 0.4));
+    else if (u < 0.92)
+        wait(g, uniform(0.4, 4.0));
+    else if (u < 0.98)
+        wait(g, uniform(4.0, 20.0));
+    else
+        wait(g, uniform(20.0, 70.0));
 }
 
 void RandomPlayer::random_drag(Gesture& g, const ScreenOffers& screen) {
@@ -158,9 +181,12 @@ void RandomPlayer::random_drag(Gesture& g, const ScreenOffers& screen) {
     if (cutter && chance(0.75)) {
         const double u = uniform(0.0, 1.0);
         eng::Vec2 to;
-        if (u < 0.55 && !screen.cuts.empty()) to = near(screen.cuts.front(), 4.0);
-        else if (u < 0.7 && screen.cuts.size() > 1) to = near(screen.cuts[1 + random_() % (screen.cuts.size() - 1)], 4.0);
-        else to = anywhere();
+        if (u < 0.55 && !screen.cuts.empty())
+            to = near(screen.cuts.front(), 4.0);
+        else if (u < 0.7 && screen.cuts.size() > 1)
+            to = near(screen.cuts[1 + random_() % (screen.cuts.size() - 1)], 4.0);
+        else
+            to = anywhere();
         drag(g, on(*cutter), to, moves);
         return;
     }

@@ -67,7 +67,8 @@ public:
     // covers already.
     void add_other_nodes(const eng::Node* node) {
         for (const eng::Node* child : node->children()) {
-            const bool image = dynamic_cast<const eng::Sprite*>(child) || dynamic_cast<const eng::MenuItemImage*>(child);
+            const bool image =
+                dynamic_cast<const eng::Sprite*>(child) || dynamic_cast<const eng::MenuItemImage*>(child);
             if (image && !typed(child)) add(child, OfferRole::node);
             add_other_nodes(child);
         }
@@ -107,8 +108,10 @@ void read_map(const Level_Screen& screen, Reader& read) {
 // The pause and game-over overlays every stage shares; the newest of each.
 void read_overlays(const StageLayer& stage, Reader& read) {
     const std::pair<const eng::Node*, OfferRole> overlay[] = {
-        {stage.pausePlayItem, OfferRole::resume},      {stage.pauseMapItem, OfferRole::to_map},
-        {stage.pauseRefreshItem, OfferRole::restart},  {stage.gameOverHomeItem, OfferRole::over_home},
+        {stage.pausePlayItem, OfferRole::resume},
+        {stage.pauseMapItem, OfferRole::to_map},
+        {stage.pauseRefreshItem, OfferRole::restart},
+        {stage.gameOverHomeItem, OfferRole::over_home},
         {stage.gameOverRefreshItem, OfferRole::over_restart},
     };
     for (const auto& item : overlay) {
@@ -206,13 +209,20 @@ ScreenOffers read_running_screen() {
 
 const char* screen_kind_name(ScreenKind kind) {
     switch (kind) {
-        case ScreenKind::none: return "none";
-        case ScreenKind::loading: return "loading";
-        case ScreenKind::title: return "title";
-        case ScreenKind::map: return "map";
-        case ScreenKind::search: return "search";
-        case ScreenKind::defusal: return "defusal";
-        case ScreenKind::other: return "other";
+        case ScreenKind::none:
+            return "none";
+        case ScreenKind::loading:
+            return "loading";
+        case ScreenKind::title:
+            return "title";
+        case ScreenKind::map:
+            return "map";
+        case ScreenKind::search:
+            return "search";
+        case ScreenKind::defusal:
+            return "defusal";
+        case ScreenKind::other:
+            return "other";
     }
     return "other";
 }

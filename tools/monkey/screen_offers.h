@@ -24,25 +24,25 @@ enum class OfferRole {
     resume,        // the pause overlay's three buttons
     to_map,
     restart,
-    over_home,     // the game-over overlay's two buttons
+    over_home,  // the game-over overlay's two buttons
     over_restart,
-    cutter,        // the defusal stage's cutter, while it can be grabbed
+    cutter,  // the defusal stage's cutter, while it can be grabbed
 };
 
 struct Offer {
     OfferRole role = OfferRole::node;
     eng::Rect box;
-    eng::Vec2 point;     // a point of the box that reaches this offer first
-    int level = 0;       // level_button: its level
-    bool open = true;    // level_button: unlocked
+    eng::Vec2 point;   // a point of the box that reaches this offer first
+    int level = 0;     // level_button: its level
+    bool open = true;  // level_button: unlocked
 };
 
 struct ScreenOffers {
     ScreenKind kind = ScreenKind::none;
-    std::string name;   // the screen's class name, "" without a screen
-    int level = 0;      // search and defusal stages
+    std::string name;     // the screen's class name, "" without a screen
+    int level = 0;        // search and defusal stages
     bool fading = false;  // no touch reaches a screen while it fades
-    int unlocked = 1;   // levels the map unlocks now
+    int unlocked = 1;     // levels the map unlocks now
     std::vector<Offer> offers;
     // Defusal stage: where a finger must end for the cut point to lie on
     // each wire, the hinted one first.

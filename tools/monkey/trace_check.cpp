@@ -56,9 +56,12 @@ public:
             }
             if (at_ >= text_.size()) return false;
             const char e = text_[at_++];
-            if (e == 'n') *out += '\n';
-            else if (e == '"' || e == '\\') *out += e;
-            else return false;
+            if (e == 'n')
+                *out += '\n';
+            else if (e == '"' || e == '\\')
+                *out += e;
+            else
+                return false;
         }
         return false;
     }
@@ -198,8 +201,8 @@ bool TraceChecker::parse_dump_node(const std::string& rest) {
     Words w(rest);
     w.literal(std::string(spaces, ' '));
     DumpNode node{depth, w.word(), "", -1};
-    static const char* const kinds[] = {"scene", "layer", "sprite", "label", "menu", "menu-item",
-                                        "progress-timer", "particles", "node"};
+    static const char* const kinds[] = {"scene",     "layer",          "sprite",    "label", "menu",
+                                        "menu-item", "progress-timer", "particles", "node"};
     bool known = false;
     for (const char* k : kinds) known = known || node.kind == k;
     if (!known || !w.literal(" ") || !w.shows(&node.shows)) return false;
@@ -249,8 +252,8 @@ void TraceChecker::end_dump() {
         if (before >= 0 && dump_[static_cast<std::size_t>(before)].kind == "sprite" &&
             dump_[static_cast<std::size_t>(before)].shows == kTriesIcon) {
             ++labels_checked_;
-            const bool ok = node.shows.size() == 2 && node.shows[0] == '0' && node.shows[1] >= '0' &&
-                            node.shows[1] <= '5';
+            const bool ok =
+                node.shows.size() == 2 && node.shows[0] == '0' && node.shows[1] >= '0' && node.shows[1] <= '5';
             if (!ok) problem("the tries label shows \"" + node.shows + "\"");
         }
         if (node.shows == ":" && label(before) && label(sibling(i, 1))) {
@@ -303,6 +306,7 @@ void TraceChecker::check_settings_file(const std::string& path) {
     }
     std::error_code ec;
     for (const char* beside : {".tmp", ".corrupt"}) {
-        if (std::filesystem::exists(path + beside, ec)) problem(std::string("a file is left beside it: ") + path + beside);
+        if (std::filesystem::exists(path + beside, ec))
+            problem(std::string("a file is left beside it: ") + path + beside);
     }
 }

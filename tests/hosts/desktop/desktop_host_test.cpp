@@ -251,9 +251,8 @@ TEST_F(DesktopHostTest, MouseTouchesLandOnTheStretchedDesignPoint) {
         Uint32 type;
         float design_x, design_y;  // where the pointer is, on the 1024 x 768 canvas
     };
-    const Step steps[] = {{SDL_MOUSEBUTTONDOWN, 100.f, 600.f},
-                          {SDL_MOUSEMOTION, 512.f, 384.f},
-                          {SDL_MOUSEBUTTONUP, 900.f, 80.f}};
+    const Step steps[] = {
+        {SDL_MOUSEBUTTONDOWN, 100.f, 600.f}, {SDL_MOUSEMOTION, 512.f, 384.f}, {SDL_MOUSEBUTTONUP, 900.f, 80.f}};
     for (const Step& s : steps) {
         // Design point -> window pixel (y down).
         const int px = static_cast<int>(s.design_x * px_x);
@@ -288,9 +287,8 @@ TEST_F(DesktopHostTest, AWindowLargerThanTheDesktopShrinksToFitKeepingItsShape) 
         int want_w, want_h;  // the window that opens on a 1024 x 768 desktop
     };
     const Case cases[] = {
-        {800, 600, 800, 600},     {1024, 768, 1024, 768}, {1280, 720, 1024, 576},
-        {1920, 1080, 1024, 576},  {2000, 600, 1024, 307}, {900, 1500, 460, 768},
-        {4096, 3072, 1024, 768},
+        {800, 600, 800, 600},   {1024, 768, 1024, 768}, {1280, 720, 1024, 576},  {1920, 1080, 1024, 576},
+        {2000, 600, 1024, 307}, {900, 1500, 460, 768},  {4096, 3072, 1024, 768},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.w) + "x" + std::to_string(c.h));
@@ -298,8 +296,7 @@ TEST_F(DesktopHostTest, AWindowLargerThanTheDesktopShrinksToFitKeepingItsShape) 
         start(c.w, c.h);
         if (!desktop_is_the_drivers()) GTEST_SKIP() << "written for a " << kDesktopW << "x" << kDesktopH << " desktop";
         EXPECT_EQ(window_size(), eng::Size(static_cast<float>(c.want_w), static_cast<float>(c.want_h)));
-        EXPECT_EQ(eng::Director::instance().window_size(),
-                  eng::Size(static_cast<float>(c.w), static_cast<float>(c.h)));
+        EXPECT_EQ(eng::Director::instance().window_size(), eng::Size(static_cast<float>(c.w), static_cast<float>(c.h)));
         int lines = 0;
         for (const std::string& line : log)
             if (line.find("does not fit the desktop") != std::string::npos) {
@@ -535,8 +532,10 @@ TEST_F(DesktopHostTest, WithoutADisplayItSaysHowToGetAWindow) {
     }
     auto restore = [&saved] {
         for (const Saved& s : saved) {
-            if (s.set) setenv(s.name, s.value.c_str(), 1);
-            else unsetenv(s.name);
+            if (s.set)
+                setenv(s.name, s.value.c_str(), 1);
+            else
+                unsetenv(s.name);
         }
     };
     {

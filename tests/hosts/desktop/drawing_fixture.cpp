@@ -40,8 +40,9 @@ Rgb pixel_at(SDL_Surface* s, float x, float y) {
 bool write_solid_png(const std::string& path, int w, int h, Rgb c) {
     SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
     if (!s) return false;
-    SDL_FillRect(s, nullptr, SDL_MapRGBA(s->format, static_cast<Uint8>(c.r), static_cast<Uint8>(c.g),
-                                         static_cast<Uint8>(c.b), 255));
+    SDL_FillRect(
+        s, nullptr,
+        SDL_MapRGBA(s->format, static_cast<Uint8>(c.r), static_cast<Uint8>(c.g), static_cast<Uint8>(c.b), 255));
     const bool ok = IMG_SavePNG(s, path.c_str()) == 0;
     SDL_FreeSurface(s);
     return ok;

@@ -85,8 +85,9 @@ TEST_F(DrawingTest, RotationIsClockwiseAndAnchorMovesTheImage) {
 // Z order across parents, negative z under the parent, visibility, opacity
 // and colour, each on its own patch of the window.
 TEST_F(DrawingTest, DrawingOrderAndLook) {
-    write_manifest("back.png 400 400\nfront.png 100 100\nunder.png 100 100\nhidden.png 100 100\n"
-                   "faint.png 100 100\ntinted.png 100 100\n");
+    write_manifest(
+        "back.png 400 400\nfront.png 100 100\nunder.png 100 100\nhidden.png 100 100\n"
+        "faint.png 100 100\ntinted.png 100 100\n");
     eng::Scene* scene = new_scene();
     eng::Sprite* back = add_sprite(scene, "back.png", 300.f, 300.f, 1);
     add_sprite(scene, "front.png", 250.f, 300.f, 2);
@@ -109,7 +110,7 @@ TEST_F(DrawingTest, DrawingOrderAndLook) {
     EXPECT_TRUE(near_colour(at(250.f, 290.f), front_fill));
     EXPECT_TRUE(near_colour(at(350.f, 290.f), back_fill));
     // back's content space starts at its lower left corner (100, 100).
-    EXPECT_TRUE(near_colour(at(300.f, 390.f), back_fill));                      // under.png at (200, 300)
+    EXPECT_TRUE(near_colour(at(300.f, 390.f), back_fill));                        // under.png at (200, 300)
     EXPECT_TRUE(near_colour(at(300.f, 190.f), rgb(stand_in_fill("under.png"))));  // over it at (200, 100)
     EXPECT_EQ(at(800.f, 590.f), kBlack);
 
@@ -151,8 +152,8 @@ TEST_F(DrawingTest, BarProgressShowsItsShare) {
         float filled_x;  // a point that shows (or -1)
         float empty_x;   // a point that does not (or -1)
     };
-    for (const Case& c : {Case{0.f, -1.f, 320.f}, Case{25.f, 400.f, 420.f}, Case{50.f, 500.f, 520.f},
-                          Case{100.f, 705.f, -1.f}}) {
+    for (const Case& c :
+         {Case{0.f, -1.f, 320.f}, Case{25.f, 400.f, 420.f}, Case{50.f, 500.f, 520.f}, Case{100.f, 705.f, -1.f}}) {
         SCOPED_TRACE(c.percent);
         timer->set_percentage(c.percent);
         draw(scene);
@@ -176,8 +177,7 @@ TEST_F(DrawingTest, LabelsDrawTheirTextInTheirColour) {
     // elsewhere; real glyphs are a little wider than the engine's estimate.
     const eng::Rect b = label->bounding_box();
     const float margin = b.size.height * 0.25f;
-    const eng::Rect box(b.min_x() - margin, b.min_y() - margin, b.size.width + 2 * margin,
-                        b.size.height + 2 * margin);
+    const eng::Rect box(b.min_x() - margin, b.min_y() - margin, b.size.width + 2 * margin, b.size.height + 2 * margin);
     int red = 0, other = 0;
     for (float y = 0.f; y < 768.f; y += 2.f)
         for (float x = 0.f; x < 1024.f; x += 2.f) {
@@ -199,16 +199,16 @@ TEST_F(DrawingTest, LabelsDrawTheirTextInTheirColour) {
 
 // Green particles that drift a little around their emitter.
 const char* const kGreenParticles =
-        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\"><dict>"
-        "<key>maxParticles</key><real>40</real><key>duration</key><real>-1</real>"
-        "<key>particleLifespan</key><real>1</real><key>speed</key><real>20</real>"
-        "<key>angle</key><real>90</real><key>angleVariance</key><real>180</real>"
-        "<key>startParticleSize</key><real>16</real><key>finishParticleSize</key><real>16</real>"
-        "<key>startColorRed</key><real>0</real><key>startColorGreen</key><real>1</real>"
-        "<key>startColorBlue</key><real>0</real><key>startColorAlpha</key><real>1</real>"
-        "<key>finishColorRed</key><real>0</real><key>finishColorGreen</key><real>1</real>"
-        "<key>finishColorBlue</key><real>0</real><key>finishColorAlpha</key><real>1</real>"
-        "</dict></plist>\n";
+    "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\"><dict>"
+    "<key>maxParticles</key><real>40</real><key>duration</key><real>-1</real>"
+    "<key>particleLifespan</key><real>1</real><key>speed</key><real>20</real>"
+    "<key>angle</key><real>90</real><key>angleVariance</key><real>180</real>"
+    "<key>startParticleSize</key><real>16</real><key>finishParticleSize</key><real>16</real>"
+    "<key>startColorRed</key><real>0</real><key>startColorGreen</key><real>1</real>"
+    "<key>startColorBlue</key><real>0</real><key>startColorAlpha</key><real>1</real>"
+    "<key>finishColorRed</key><real>0</real><key>finishColorGreen</key><real>1</real>"
+    "<key>finishColorBlue</key><real>0</real><key>finishColorAlpha</key><real>1</real>"
+    "</dict></plist>\n";
 
 TEST_F(DrawingTest, ParticlesShowAroundTheirEmitter) {
     std::ofstream(assets() + "/green.plist") << kGreenParticles;
@@ -258,8 +258,8 @@ TEST_F(DrawingTest, FadeGoesThroughBlack) {
         SCOPED_TRACE(frames);
         draw_director();
         const float black = director.fade_black();
-        const bool first_half = director.outgoing_scene() &&
-                                director.transition_elapsed() < director.transition_duration() * 0.5f;
+        const bool first_half =
+            director.outgoing_scene() && director.transition_elapsed() < director.transition_duration() * 0.5f;
         EXPECT_TRUE(near_colour(at(512.f, 300.f), scaled(first_half ? old_fill : new_fill, 1.f - black), 3));
     }
     EXPECT_EQ(director.outgoing_scene(), nullptr);
@@ -273,8 +273,9 @@ namespace {
 // Nothing of what cannot show is drawn, yet every box still takes touches:
 // the defusal stage's opacity-0 hit boxes and a menu faded to nothing.
 TEST_F(DrawingTest, WhatCannotShowIsNotDrawnButStillTakesTouches) {
-    write_manifest("shown.png 100 100\nbox.png 100 100\nchild.png 40 40\nparked.png 100 100\nhidden.png 100 100\n"
-                   "item.png 100 100\n");
+    write_manifest(
+        "shown.png 100 100\nbox.png 100 100\nchild.png 40 40\nparked.png 100 100\nhidden.png 100 100\n"
+        "item.png 100 100\n");
     eng::Scene* scene = new_scene();
     add_sprite(scene, "shown.png", 100.f, 100.f);
     eng::Sprite* box = add_sprite(scene, "box.png", 300.f, 100.f);
@@ -380,8 +381,8 @@ TEST_F(DrawingTest, TurnedMirroredAndSkewedImagesKeepTheirSides) {
     eng::Sprite* sprite = add_sprite(stretch, "parts.png", 200.f, 300.f);
     sprite->set_rotation(45.f);
     draw(scene);
-    check(eng::Vec2(400.f, 300.f), Case{"skewed", 1.f, 1.f, 0.f, {-35.4f, 10.6f}, {21.2f, -17.7f}, {21.2f, 10.6f}},
-          red, blue, green);
+    check(eng::Vec2(400.f, 300.f), Case{"skewed", 1.f, 1.f, 0.f, {-35.4f, 10.6f}, {21.2f, -17.7f}, {21.2f, 10.6f}}, red,
+          blue, green);
 }
 
 // On an output of another shape the frame is scaled into the largest area

@@ -45,7 +45,7 @@ TEST_F(DrawingTest, ImagesLargerThanATextureAreDrawnAsStandIns) {
     struct Huge {
         const char* file;
         std::uint32_t width, height;
-        float x, y;            // where it stands
+        float x, y;                  // where it stands
         float sample_dx, sample_dy;  // a point of its stand-in clear of the name, from there
     };
     const Huge images[] = {
@@ -56,7 +56,8 @@ TEST_F(DrawingTest, ImagesLargerThanATextureAreDrawnAsStandIns) {
     };
     write_manifest("big.png 200 100\nwidest.png 200 100\nwide.png 200 100\n");
     std::vector<std::string> logged;
-    eng::set_log_sink([&logged](const std::string& tag, const std::string& text) { logged.push_back(tag + ": " + text); });
+    eng::set_log_sink(
+        [&logged](const std::string& tag, const std::string& text) { logged.push_back(tag + ": " + text); });
     eng::Scene* scene = eng::Scene::create();
     for (const Huge& h : images) {
         ASSERT_TRUE(write_bytes(assets() + "/" + h.file, png_header(h.width, h.height)));
@@ -70,13 +71,13 @@ TEST_F(DrawingTest, ImagesLargerThanATextureAreDrawnAsStandIns) {
     for (const Huge& h : images) {
         SCOPED_TRACE(h.file);
         EXPECT_TRUE(near_colour(at(h.x + h.sample_dx, h.y + h.sample_dy), rgb(desktop::stand_in_fill(h.file)), 3));
-        expected.push_back("engine: unreadable asset: " + std::string(h.file) + " (" + std::to_string(h.width) +
-                           " x " + std::to_string(h.height) + ", larger than 16384 a side)");
+        expected.push_back("engine: unreadable asset: " + std::string(h.file) + " (" + std::to_string(h.width) + " x " +
+                           std::to_string(h.height) + ", larger than 16384 a side)");
     }
     EXPECT_EQ(logged, expected);
     // Between and around them the window stays as it was.
-    for (const eng::Vec2& p : {eng::Vec2(300.f, 400.f), eng::Vec2(600.f, 300.f), eng::Vec2(1000.f, 20.f),
-                               eng::Vec2(10.f, 760.f)})
+    for (const eng::Vec2& p :
+         {eng::Vec2(300.f, 400.f), eng::Vec2(600.f, 300.f), eng::Vec2(1000.f, 20.f), eng::Vec2(10.f, 760.f)})
         EXPECT_EQ(at(p.x, p.y), kBlack) << p.x << "," << p.y;
 }
 
@@ -158,8 +159,8 @@ ChildResult screenshot(const std::string& folder, const std::string& shot, rlim_
         ::dup2(report, 1);
         ::dup2(report, 2);
         const std::string script = folder + "/title.txt", store = folder + "/settings.txt";
-        return exec_program({DEFUSE_DESKTOP_BINARY, "--script", script, "--screenshot", shot, "--store", store,
-                             "--seed", "1"});
+        return exec_program(
+            {DEFUSE_DESKTOP_BINARY, "--script", script, "--screenshot", shot, "--store", store, "--seed", "1"});
     });
 }
 
@@ -189,7 +190,8 @@ TEST(ScreenshotFile, OneThatCannotBeWrittenWholeFailsAndLeavesNoCutFile) {
          "defuse: cannot write " + dir + "/none/shot.png: No such file or directory\n"},
         {"a disk that fills midway, over an earlier screenshot", earlier, 4096,
          "defuse: cannot write " + earlier + ": File too large\n"},
-        {"a folder under the name", dir + "/folder.png", 0, "defuse: cannot write " + dir + "/folder.png: it is a folder\n"},
+        {"a folder under the name", dir + "/folder.png", 0,
+         "defuse: cannot write " + dir + "/folder.png: it is a folder\n"},
     };
     const std::vector<std::string> before = names_in(dir);
     for (const Failure& f : failures) {

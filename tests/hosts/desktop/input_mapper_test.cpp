@@ -44,12 +44,12 @@ TEST(InputMapper, ScalesAndClipsWindowPoints) {
         eng::Vec2 in, out;
     };
     const Case cases[] = {
-        {{1280, 720}, {1280, 720}, {640, 360}, {640, 360}},      // same size
-        {{1920, 1080}, {1280, 720}, {960, 540}, {640, 360}},     // window drawn larger than the game
-        {{1024, 768}, {2048, 1536}, {100, 700}, {200, 1400}},    // and smaller
-        {{1280, 720}, {1280, 720}, {-40, 300}, {0, 300}},        // left of the window
-        {{1280, 720}, {1280, 720}, {1400, 900}, {1280, 720}},    // right of and below it
-        {{1280, 720}, {1280, 720}, {500, -10}, {500, 0}},        // above it
+        {{1280, 720}, {1280, 720}, {640, 360}, {640, 360}},    // same size
+        {{1920, 1080}, {1280, 720}, {960, 540}, {640, 360}},   // window drawn larger than the game
+        {{1024, 768}, {2048, 1536}, {100, 700}, {200, 1400}},  // and smaller
+        {{1280, 720}, {1280, 720}, {-40, 300}, {0, 300}},      // left of the window
+        {{1280, 720}, {1280, 720}, {1400, 900}, {1280, 720}},  // right of and below it
+        {{1280, 720}, {1280, 720}, {500, -10}, {500, 0}},      // above it
     };
     for (const Case& c : cases) {
         InputMapper mapper;

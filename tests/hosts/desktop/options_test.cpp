@@ -11,10 +11,10 @@ using desktop::parse_options;
 TEST(DesktopOptions, ParsesEveryOption) {
     DesktopOptions o;
     std::string error;
-    ASSERT_TRUE(parse_options({"--window", "1280x720", "--fullscreen", "--mute", "--verbose", "--store", "/tmp/s.txt",
-                               "--assets", "/tmp/art", "--script", "run.txt", "--screenshot", "/tmp/a.png",
-                               "--seed", "42", "--random", "1,4294967295"},
-                              &o, &error))
+    ASSERT_TRUE(parse_options(
+        {"--window", "1280x720", "--fullscreen", "--mute", "--verbose", "--store", "/tmp/s.txt", "--assets", "/tmp/art",
+         "--script", "run.txt", "--screenshot", "/tmp/a.png", "--seed", "42", "--random", "1,4294967295"},
+        &o, &error))
         << error;
     EXPECT_EQ(o.host.window, eng::Size(1280, 720));
     EXPECT_TRUE(o.fullscreen);
@@ -38,8 +38,8 @@ TEST(DesktopOptions, ParsesEveryOption) {
 // The help names what the window does that the headless runner does not.
 TEST(DesktopOptions, HelpTellsTheWindowsOwnOptionsAndKeys) {
     const std::string help = desktop::usage_text();
-    for (const char* says : {"--verbose", "--fullscreen", "--mute", "--screenshot", "F11", "Alt+Enter", "Escape",
-                             "shrunk to fit"})
+    for (const char* says :
+         {"--verbose", "--fullscreen", "--mute", "--screenshot", "F11", "Alt+Enter", "Escape", "shrunk to fit"})
         EXPECT_NE(help.find(says), std::string::npos) << says;
 }
 

@@ -44,8 +44,9 @@ TEST(ParticleCompositor, BlendsAsTheRendererDoesParticleByParticle) {
     desktop::Pixels image;
     image.width = image.height = 8;
     for (int i = 0; i < 64; ++i)
-        image.argb.push_back(static_cast<std::uint32_t>((i * 37) % 256) << 24 | static_cast<std::uint32_t>(i * 4) << 16 |
-                             0x80u << 8 | static_cast<std::uint32_t>(255 - i * 3));
+        image.argb.push_back(static_cast<std::uint32_t>((i * 37) % 256) << 24 |
+                             static_cast<std::uint32_t>(i * 4) << 16 | 0x80u << 8 |
+                             static_cast<std::uint32_t>(255 - i * 3));
     std::vector<desktop::ParticleQuad> quads;
     std::uint32_t seed = 7;
     auto next = [&seed](int n) {
@@ -109,8 +110,9 @@ TEST(ParticleCompositor, DrawsNothingOutsideTheOutput) {
     dot.argb = {0xffffffffu};
     desktop::ParticleCompositor compositor(s.renderer);
     EXPECT_FALSE(compositor.draw(dot, {}, 50, 50));
-    EXPECT_FALSE(compositor.draw(dot, {{60.f, 10.f, 70.f, 20.f, SDL_Color{255, 255, 255, 255}},
-                                       {10.f, 10.f, 20.f, 20.f, SDL_Color{255, 255, 255, 0}}},
+    EXPECT_FALSE(compositor.draw(dot,
+                                 {{60.f, 10.f, 70.f, 20.f, SDL_Color{255, 255, 255, 255}},
+                                  {10.f, 10.f, 20.f, 20.f, SDL_Color{255, 255, 255, 0}}},
                                  50, 50));
     EXPECT_TRUE(compositor.draw(dot, {{45.f, 45.f, 70.f, 70.f, SDL_Color{255, 255, 255, 255}}}, 50, 50));
     SDL_RenderPresent(s.renderer);

@@ -114,8 +114,7 @@ protected:
         ASSERT_TRUE(host_->show_game(*app_));
         std::istringstream script(shot.script);
         std::ostringstream out, err;
-        ASSERT_EQ(desktop::play_script(*host_, script, false, out, err), desktop::ScriptEnd::finished)
-            << err.str();
+        ASSERT_EQ(desktop::play_script(*host_, script, false, out, err), desktop::ScriptEnd::finished) << err.str();
     }
 
     std::string temp_;
@@ -157,17 +156,41 @@ TEST_P(ScreenshotTest, ShowsTheScreenWhereTheSceneGraphPutsIt) {
 INSTANTIATE_TEST_SUITE_P(
     Screens, ScreenshotTest,
     ::testing::Values(
-        Shot{"loading", 1024, 768, "wait 2\n", "LoadingScreen",
+        Shot{"loading",
+             1024,
+             768,
+             "wait 2\n",
+             "LoadingScreen",
              {{"Main_Screen_bg.png", 0.5f, 0.05f}, {"loading_landscape.png", 0.2f, 0.2f}}},
-        Shot{"title", 1280, 720, kToTitle, "Home_Screen",
+        Shot{"title",
+             1280,
+             720,
+             kToTitle,
+             "Home_Screen",
              {{"play.png", 0.5f, 0.3f}, {"sound_on.png", 0.5f, 0.3f}, {"moregames.png", 0.5f, 0.3f}}},
-        Shot{"level_map_intro", 1280, 720, kToLevelMap, "Level_Screen",
+        Shot{"level_map_intro",
+             1280,
+             720,
+             kToLevelMap,
+             "Level_Screen",
              {{"Level_Intro_1.png", 0.5f, 0.1f}, {"Level_Intro_skip.png", 0.5f, 0.3f}}},
-        Shot{"search", 1280, 720, kToSearch, "View_1",
+        Shot{"search",
+             1280,
+             720,
+             kToSearch,
+             "View_1",
              {{"puase.png", 0.5f, 0.3f}, {"Object5_View1.png", 0.5f, 0.3f}, {"View1_BG.png", 0.5f, 0.5f}}},
-        Shot{"pause", 1280, 720, std::string(kToSearch) + "tap 963 638\nwait 1\n", "View_1",
+        Shot{"pause",
+             1280,
+             720,
+             std::string(kToSearch) + "tap 963 638\nwait 1\n",
+             "View_1",
              {{"pause_screen_1.png", 0.5f, 0.1f}, {"Pause_screen_play.png", 0.5f, 0.3f}}},
-        Shot{"defusal", 1280, 720, std::string(kToSearch) + "tap 519 214\nwait 4\n", "View_1_1",
+        Shot{"defusal",
+             1280,
+             720,
+             std::string(kToSearch) + "tap 519 214\nwait 4\n",
+             "View_1_1",
              {{"View1_Bomb_Bg.png", 0.1f, 0.5f}, {"Cutter_1.png", 0.5f, 0.3f}, {"View1_Bomb_3.png", 0.3f, 0.7f}}}),
     [](const ::testing::TestParamInfo<Shot>& info) { return std::string(info.param.name); });
 
@@ -220,8 +243,7 @@ TEST_F(ScreenshotTest, ProgramWritesTheScreenshotAndFailsClearly) {
     EXPECT_EQ(png->w, 1280);
     EXPECT_EQ(png->h, 720);
     // The play button's stand-in at design point (512, 275), stretched.
-    EXPECT_TRUE(
-        near_colour(pixel_at(png, 640.f, 275.f * 0.9375f - 10.f), rgb(desktop::stand_in_fill("play.png")), 3));
+    EXPECT_TRUE(near_colour(pixel_at(png, 640.f, 275.f * 0.9375f - 10.f), rgb(desktop::stand_in_fill("play.png")), 3));
     SDL_FreeSurface(png);
 
     // Without --screenshot the script plays in the shown window in real

@@ -78,7 +78,7 @@ TEST_F(SdlAudioTest, PlaysWhatTheFolderHasAndLogsEachMissingFileOnce) {
     EXPECT_EQ(count("missing asset: beep.wav"), 0);
     int broken = 0;
     for (const std::string& line : log) broken += line.rfind("unreadable asset: broken.mp3", 0) == 0;
-    EXPECT_EQ(broken, 1);  // once, whether as music or as an effect
+    EXPECT_EQ(broken, 1);           // once, whether as music or as an effect
     EXPECT_GT(Mix_Playing(-1), 0);  // the beep
     audio.set_muted(true);
     EXPECT_EQ(Mix_Playing(-1), 0);

@@ -28,10 +28,14 @@ using desktop::NamedColour;
 
 const char* colour_name(NamedColour c) {
     switch (c) {
-        case NamedColour::red: return "red";
-        case NamedColour::green: return "green";
-        case NamedColour::blue: return "blue";
-        case NamedColour::none: break;
+        case NamedColour::red:
+            return "red";
+        case NamedColour::green:
+            return "green";
+        case NamedColour::blue:
+            return "blue";
+        case NamedColour::none:
+            break;
     }
     return "none";
 }

@@ -59,71 +59,114 @@ struct Child {
 
 // Level 1's children in the order they are added; the hint is the red one.
 const std::vector<Child> kLevel1Children = {
-    {"View1_Bomb_Bg.png", false, 512, 384, false},   {"View1_Bomb_1.png", false, 512, 384, false},
-    {"View3_wire_Red_1.png", false, 767, 392, false}, {"CloseSelected.png", false, 773, 448, true},
-    {"View1_Wire_Red_2.png", false, 766, 385, true},  {"View1_Wire_Red_3.png", false, 774, 385, true},
-    {"View1_Wire_Green_1.png", false, 769, 435, false}, {"CloseSelected.png", false, 800, 399, true},
-    {"View4_Wire_Green_2.png", false, 778, 438, true}, {"View4_Wire_Green_3.png", false, 774, 434, true},
-    {"View1_Wire_Blue_1.png", false, 818, 421, false}, {"CloseSelected.png", false, 842, 342, true},
-    {"View1_Wire_Blue_2.png", false, 813, 420, true},  {"View1_Wire_Blue_3.png", false, 818, 424, true},
-    {"View1_Bomb_3.png", false, 572, 388, false},     {"View1_Bomb_2.png", false, 638, 342, false},
-    {"puase.png", false, 963, 638, false},            {"Wire_red.png", false, 136, 637, false},
-    {"00", true, 626, 332, false},                    {":", true, 652, 332, false},
-    {"00", true, 677, 332, false},                    {"Cutter_1.png", false, 739, 123, false},
+    {"View1_Bomb_Bg.png", false, 512, 384, false},
+    {"View1_Bomb_1.png", false, 512, 384, false},
+    {"View3_wire_Red_1.png", false, 767, 392, false},
+    {"CloseSelected.png", false, 773, 448, true},
+    {"View1_Wire_Red_2.png", false, 766, 385, true},
+    {"View1_Wire_Red_3.png", false, 774, 385, true},
+    {"View1_Wire_Green_1.png", false, 769, 435, false},
+    {"CloseSelected.png", false, 800, 399, true},
+    {"View4_Wire_Green_2.png", false, 778, 438, true},
+    {"View4_Wire_Green_3.png", false, 774, 434, true},
+    {"View1_Wire_Blue_1.png", false, 818, 421, false},
+    {"CloseSelected.png", false, 842, 342, true},
+    {"View1_Wire_Blue_2.png", false, 813, 420, true},
+    {"View1_Wire_Blue_3.png", false, 818, 424, true},
+    {"View1_Bomb_3.png", false, 572, 388, false},
+    {"View1_Bomb_2.png", false, 638, 342, false},
+    {"puase.png", false, 963, 638, false},
+    {"Wire_red.png", false, 136, 637, false},
+    {"00", true, 626, 332, false},
+    {":", true, 652, 332, false},
+    {"00", true, 677, 332, false},
+    {"Cutter_1.png", false, 739, 123, false},
     {"CloseSelected.png", false, -1000, -1000, true},
 };
 
 // Level 3: the first bomb art on points of its own.
 const std::vector<Child> kLevel3Children = {
-    {"Vie3_Bomb_Bg.png", false, 512, 384, false},     {"View1_Bomb_1.png", false, 455, 256, false},
-    {"View1_Wire_Red_1.png", false, 717, 262, false}, {"CloseSelected.png", false, 727, 317, true},
-    {"View1_Wire_Red_2.png", false, 721, 265, true},  {"View1_Wire_Red_3.png", false, 717, 258, true},
-    {"View4_Wire_Green_1.png", false, 719, 302, false}, {"CloseSelected.png", false, 778, 287, true},
-    {"View4_Wire_Green_2.png", false, 714, 298, true}, {"View4_Wire_Green_3.png", false, 722, 301, true},
-    {"View1_Wire_Blue_1.png", false, 758, 299, false}, {"CloseSelected.png", false, 860, 254, true},
-    {"View1_Wire_Blue_2.png", false, 752, 297, true},  {"View1_Wire_Blue_3.png", false, 760, 296, true},
-    {"View1_Bomb_3.png", false, 497, 259, false},     {"View1_Bomb_2.png", false, 567, 217, false},
-    {"puase.png", false, 963, 638, false},            {"Wire_red.png", false, 136, 637, false},
-    {"00", true, 561, 202, false},                    {":", true, 586, 202, false},
-    {"00", true, 608, 202, false},                    {"Cutter_1.png", false, 863, 94, false},
+    {"Vie3_Bomb_Bg.png", false, 512, 384, false},
+    {"View1_Bomb_1.png", false, 455, 256, false},
+    {"View1_Wire_Red_1.png", false, 717, 262, false},
+    {"CloseSelected.png", false, 727, 317, true},
+    {"View1_Wire_Red_2.png", false, 721, 265, true},
+    {"View1_Wire_Red_3.png", false, 717, 258, true},
+    {"View4_Wire_Green_1.png", false, 719, 302, false},
+    {"CloseSelected.png", false, 778, 287, true},
+    {"View4_Wire_Green_2.png", false, 714, 298, true},
+    {"View4_Wire_Green_3.png", false, 722, 301, true},
+    {"View1_Wire_Blue_1.png", false, 758, 299, false},
+    {"CloseSelected.png", false, 860, 254, true},
+    {"View1_Wire_Blue_2.png", false, 752, 297, true},
+    {"View1_Wire_Blue_3.png", false, 760, 296, true},
+    {"View1_Bomb_3.png", false, 497, 259, false},
+    {"View1_Bomb_2.png", false, 567, 217, false},
+    {"puase.png", false, 963, 638, false},
+    {"Wire_red.png", false, 136, 637, false},
+    {"00", true, 561, 202, false},
+    {":", true, 586, 202, false},
+    {"00", true, 608, 202, false},
+    {"Cutter_1.png", false, 863, 94, false},
     {"CloseSelected.png", false, -1000, -1000, true},
 };
 
 // Level 6: the second bomb art, its hit boxes at half the design scale and
 // its cut box at a fifth.
 const std::vector<Child> kLevel6Children = {
-    {"View6_Bomb_Bg.png", false, 512, 384, false},      {"View6_Bomb_1.png", false, 512, 384, false},
-    {"View6_Wire_red_1.png", false, 689, 360, false},   {"CloseSelected.png", false, 738, 274, true, 0.5f},
-    {"View6_Wire_red_2.png", false, 729, 291, true},    {"View6_Wire_red_3.png", false, 792, 382, true},
-    {"View6_Wire_Green_1.png", false, 699, 380, false}, {"CloseSelected.png", false, 739, 353, true, 0.5f},
-    {"View6_Wire_Green_2.png", false, 676, 331, true},  {"View6_Wire_Green_3.png", false, 774, 416, true},
-    {"View6_Wire_Blue_1.png", false, 729, 369, false},  {"CloseSelected.png", false, 829, 393, true, 0.5f},
-    {"View6_Wire_Blue_2.png", false, 690, 437, true},   {"View6_Wire_Blue_3.png", false, 803, 351, true},
-    {"View6_Bomb_3.png", false, 512, 386, false},       {"View6_Bomb_2.png", false, 508, 371, false},
-    {"puase.png", false, 963, 638, false},              {"Wire_red.png", false, 136, 637, false},
-    {"00", true, 452, 373, false},                      {":", true, 504, 373, false},
-    {"00", true, 567, 373, false},                      {"Cutter_1.png", false, 739, 123, false},
+    {"View6_Bomb_Bg.png", false, 512, 384, false},
+    {"View6_Bomb_1.png", false, 512, 384, false},
+    {"View6_Wire_red_1.png", false, 689, 360, false},
+    {"CloseSelected.png", false, 738, 274, true, 0.5f},
+    {"View6_Wire_red_2.png", false, 729, 291, true},
+    {"View6_Wire_red_3.png", false, 792, 382, true},
+    {"View6_Wire_Green_1.png", false, 699, 380, false},
+    {"CloseSelected.png", false, 739, 353, true, 0.5f},
+    {"View6_Wire_Green_2.png", false, 676, 331, true},
+    {"View6_Wire_Green_3.png", false, 774, 416, true},
+    {"View6_Wire_Blue_1.png", false, 729, 369, false},
+    {"CloseSelected.png", false, 829, 393, true, 0.5f},
+    {"View6_Wire_Blue_2.png", false, 690, 437, true},
+    {"View6_Wire_Blue_3.png", false, 803, 351, true},
+    {"View6_Bomb_3.png", false, 512, 386, false},
+    {"View6_Bomb_2.png", false, 508, 371, false},
+    {"puase.png", false, 963, 638, false},
+    {"Wire_red.png", false, 136, 637, false},
+    {"00", true, 452, 373, false},
+    {":", true, 504, 373, false},
+    {"00", true, 567, 373, false},
+    {"Cutter_1.png", false, 739, 123, false},
     {"CloseSelected.png", false, -1000, -1000, true, 0.2f},
 };
 
 // Level 10: the second bomb art on points of its own.
 const std::vector<Child> kLevel10Children = {
-    {"View10_Bomb_Bg.png", false, 512, 384, false},     {"View6_Bomb_1.png", false, 541, 246, false},
-    {"View6_Wire_red_1.png", false, 721, 227, false},   {"CloseSelected.png", false, 805, 146, true, 0.5f},
-    {"View6_Wire_red_2.png", false, 692, 177, true},    {"View6_Wire_red_3.png", false, 815, 277, true},
-    {"View6_Wire_Green_1.png", false, 728, 249, false}, {"CloseSelected.png", false, 786, 235, true, 0.5f},
-    {"View6_Wire_Green_2.png", false, 692, 195, true},  {"View6_Wire_Green_3.png", false, 803, 292, true},
-    {"View6_Wire_Blue_1.png", false, 756, 229, false},  {"CloseSelected.png", false, 855, 251, true, 0.5f},
-    {"View6_Wire_Blue_2.png", false, 710, 294, true},   {"View6_Wire_Blue_3.png", false, 829, 210, true},
-    {"View6_Bomb_3.png", false, 535, 247, false},       {"View6_Bomb_2.png", false, 529, 239, false},
-    {"puase.png", false, 963, 638, false},              {"Wire_red.png", false, 136, 637, false},
-    {"00", true, 468, 241, false},                      {":", true, 523, 241, false},
-    {"00", true, 586, 241, false},                      {"Cutter_1.png", false, 879, 77, false},
+    {"View10_Bomb_Bg.png", false, 512, 384, false},
+    {"View6_Bomb_1.png", false, 541, 246, false},
+    {"View6_Wire_red_1.png", false, 721, 227, false},
+    {"CloseSelected.png", false, 805, 146, true, 0.5f},
+    {"View6_Wire_red_2.png", false, 692, 177, true},
+    {"View6_Wire_red_3.png", false, 815, 277, true},
+    {"View6_Wire_Green_1.png", false, 728, 249, false},
+    {"CloseSelected.png", false, 786, 235, true, 0.5f},
+    {"View6_Wire_Green_2.png", false, 692, 195, true},
+    {"View6_Wire_Green_3.png", false, 803, 292, true},
+    {"View6_Wire_Blue_1.png", false, 756, 229, false},
+    {"CloseSelected.png", false, 855, 251, true, 0.5f},
+    {"View6_Wire_Blue_2.png", false, 710, 294, true},
+    {"View6_Wire_Blue_3.png", false, 829, 210, true},
+    {"View6_Bomb_3.png", false, 535, 247, false},
+    {"View6_Bomb_2.png", false, 529, 239, false},
+    {"puase.png", false, 963, 638, false},
+    {"Wire_red.png", false, 136, 637, false},
+    {"00", true, 468, 241, false},
+    {":", true, 523, 241, false},
+    {"00", true, 586, 241, false},
+    {"Cutter_1.png", false, 879, 77, false},
     {"CloseSelected.png", false, -1000, -1000, true, 0.2f},
 };
 
-constexpr std::size_t kBackgroundRow = 0, kRedWholeRow = 2, kGreenWholeRow = 6, kFirstBlueHalfRow = 12,
-                      kHintRow = 17;
+constexpr std::size_t kBackgroundRow = 0, kRedWholeRow = 2, kGreenWholeRow = 6, kFirstBlueHalfRow = 12, kHintRow = 17;
 const char* const kHints[3] = {"Wire_red.png", "Wire_green.png", "Wire_blue.png"};
 
 struct CloseUp {
@@ -137,7 +180,7 @@ struct CloseUp {
 // half.
 CloseUp expected_close_up(int level, std::uint32_t draw) {
     const bool second_art = level >= 6;
-    CloseUp want{level == 3 ? kLevel3Children
+    CloseUp want{level == 3    ? kLevel3Children
                  : level == 10 ? kLevel10Children
                  : second_art  ? kLevel6Children
                                : kLevel1Children,
@@ -149,10 +192,9 @@ CloseUp expected_close_up(int level, std::uint32_t draw) {
         want.clock_sizes[2] = 50.f;
         want.clock_colour = eng::Color3B::white();
     }
-    const char* const backgrounds[] = {"View1_Bomb_Bg.png", "View2_Bomb_Bg.png", "Vie3_Bomb_Bg.png",
-                                       "View4_Bomb_Bg.png", "View5_Bomb_Bg.png", "View6_Bomb_Bg.png",
-                                       "View7_Bomb_Bg.png", "View8_Bomb_Bg.png", "View9_Bomb_Bg.png",
-                                       "View10_Bomb_Bg.png"};
+    const char* const backgrounds[] = {
+        "View1_Bomb_Bg.png", "View2_Bomb_Bg.png", "Vie3_Bomb_Bg.png",  "View4_Bomb_Bg.png", "View5_Bomb_Bg.png",
+        "View6_Bomb_Bg.png", "View7_Bomb_Bg.png", "View8_Bomb_Bg.png", "View9_Bomb_Bg.png", "View10_Bomb_Bg.png"};
     want.children[kBackgroundRow].image = backgrounds[level - 1];
     if (level == 4) {
         want.children[kRedWholeRow].image = "View1_Wire_Red_1.png";
@@ -219,19 +261,17 @@ TEST_P(DefusalBuildLayout, AddsTheChildrenInOrderAtTheirDesignPointsScaled) {
 // Every level on the design window and on one twice its size; the draws
 // give each level's hint a turn; levels 6 and 10 also on a window whose two
 // scales differ.
-INSTANTIATE_TEST_SUITE_P(Windows, DefusalBuildLayout,
-                         ::testing::Values(LayoutCase{1, 1024, 768}, LayoutCase{1, 2048, 1536},
-                                           LayoutCase{2, 1024, 768}, LayoutCase{2, 2048, 1536},
-                                           LayoutCase{3, 1024, 768, 1}, LayoutCase{3, 2048, 1536, 2},
-                                           LayoutCase{4, 1024, 768, 2}, LayoutCase{4, 2048, 1536, 1},
-                                           LayoutCase{5, 1024, 768, 0}, LayoutCase{5, 2048, 1536, 1},
-                                           LayoutCase{6, 1024, 768, 1}, LayoutCase{6, 2048, 1536, 2},
-                                           LayoutCase{6, 1280, 720, 0}, LayoutCase{7, 1024, 768, 2},
-                                           LayoutCase{7, 2048, 1536, 0}, LayoutCase{8, 1024, 768, 0},
-                                           LayoutCase{8, 2048, 1536, 1}, LayoutCase{9, 1024, 768, 1},
-                                           LayoutCase{9, 2048, 1536, 2}, LayoutCase{10, 1024, 768, 2},
-                                           LayoutCase{10, 2048, 1536, 0}, LayoutCase{10, 1280, 720, 1}),
-                         PrintedName());
+INSTANTIATE_TEST_SUITE_P(
+    Windows, DefusalBuildLayout,
+    ::testing::Values(LayoutCase{1, 1024, 768}, LayoutCase{1, 2048, 1536}, LayoutCase{2, 1024, 768},
+                      LayoutCase{2, 2048, 1536}, LayoutCase{3, 1024, 768, 1}, LayoutCase{3, 2048, 1536, 2},
+                      LayoutCase{4, 1024, 768, 2}, LayoutCase{4, 2048, 1536, 1}, LayoutCase{5, 1024, 768, 0},
+                      LayoutCase{5, 2048, 1536, 1}, LayoutCase{6, 1024, 768, 1}, LayoutCase{6, 2048, 1536, 2},
+                      LayoutCase{6, 1280, 720, 0}, LayoutCase{7, 1024, 768, 2}, LayoutCase{7, 2048, 1536, 0},
+                      LayoutCase{8, 1024, 768, 0}, LayoutCase{8, 2048, 1536, 1}, LayoutCase{9, 1024, 768, 1},
+                      LayoutCase{9, 2048, 1536, 2}, LayoutCase{10, 1024, 768, 2}, LayoutCase{10, 2048, 1536, 0},
+                      LayoutCase{10, 1280, 720, 1}),
+    PrintedName());
 
 // What the asset manifest's sizes make of each close-up: three wires on the
 // bomb, each reaching its hit box, none hidden under what is drawn later.
@@ -251,15 +291,17 @@ TEST_P(DefusalBuildPicture, ShowsThreeWiresOnTheBombEachReachingItsHitBox) {
         EXPECT_TRUE(whole.intersects_rect(s->wires[wire].hitBox->bounding_box()));
         // Some corner of the wire is drawn over by nothing added after it.
         const auto at = std::find(children.begin(), children.end(), s->wires[wire].wholeWire);
-        const eng::Vec2 corners[] = {{whole.min_x() + 1, whole.min_y() + 1}, {whole.max_x() - 1, whole.min_y() + 1},
-                                     {whole.min_x() + 1, whole.max_y() - 1}, {whole.max_x() - 1, whole.max_y() - 1}};
+        const eng::Vec2 corners[] = {{whole.min_x() + 1, whole.min_y() + 1},
+                                     {whole.max_x() - 1, whole.min_y() + 1},
+                                     {whole.min_x() + 1, whole.max_y() - 1},
+                                     {whole.max_x() - 1, whole.max_y() - 1}};
         bool seen = false;
         for (const eng::Vec2& corner : corners) {
             bool covered = false;
             for (auto later = at + 1; later != children.end(); ++later) {
                 const bool shaped = !eng::Assets::instance().manifest_shape(image_of(*later)).empty();
-                covered = covered || ((*later)->opacity() > 0 && !shaped &&
-                                      (*later)->bounding_box().contains_point(corner));
+                covered =
+                    covered || ((*later)->opacity() > 0 && !shaped && (*later)->bounding_box().contains_point(corner));
             }
             seen = seen || !covered;
         }
@@ -267,8 +309,7 @@ TEST_P(DefusalBuildPicture, ShowsThreeWiresOnTheBombEachReachingItsHitBox) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Levels, DefusalBuildPicture, ::testing::Range(1, level_count() + 1),
-                         LevelNumberName());
+INSTANTIATE_TEST_SUITE_P(Levels, DefusalBuildPicture, ::testing::Range(1, level_count() + 1), LevelNumberName());
 
 using DefusalBuild = DefusalHarness;
 
@@ -356,15 +397,13 @@ TEST_P(DefusalBuildCounter, RaisesTheLevelsOwnCounterAndLeavesTheOtherAlone) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Levels, DefusalBuildCounter,
-                         ::testing::Values(CounterCase{3, nullptr, false, false}, CounterCase{4, nullptr, false, false},
-                                           CounterCase{5, &view2_bomb_count, false, false},
-                                           CounterCase{6, &view2_bomb_count, false, false},
-                                           CounterCase{7, &View7_bomb_count, true, false},
-                                           CounterCase{8, &view2_bomb_count, false, false},
-                                           CounterCase{9, &view2_bomb_count, false, false},
-                                           CounterCase{10, &view2_bomb_count, false, true}),
-                         PrintedName());
+INSTANTIATE_TEST_SUITE_P(
+    Levels, DefusalBuildCounter,
+    ::testing::Values(CounterCase{3, nullptr, false, false}, CounterCase{4, nullptr, false, false},
+                      CounterCase{5, &view2_bomb_count, false, false}, CounterCase{6, &view2_bomb_count, false, false},
+                      CounterCase{7, &View7_bomb_count, true, false}, CounterCase{8, &view2_bomb_count, false, false},
+                      CounterCase{9, &view2_bomb_count, false, false}, CounterCase{10, &view2_bomb_count, false, true}),
+    PrintedName());
 
 class DefusalBuildFailure : public DefusalHarness, public ::testing::WithParamInterface<int> {};
 
@@ -383,8 +422,7 @@ TEST_P(DefusalBuildFailure, AFailedLayerStepChangesNoGlobalAndLogsNothing) {
     for (const std::string& line : log_lines()) EXPECT_EQ(line.find("++++"), std::string::npos) << line;
 }
 
-INSTANTIATE_TEST_SUITE_P(Levels, DefusalBuildFailure, ::testing::Values(1, 5, 6, 7, 10),
-                         LevelNumberName());
+INSTANTIATE_TEST_SUITE_P(Levels, DefusalBuildFailure, ::testing::Values(1, 5, 6, 7, 10), LevelNumberName());
 
 // What levels beyond the first two add is data: a frame test with a level
 // table of that kind (own counter with its log line, a build that sets

@@ -149,7 +149,9 @@ TEST_F(DefusalTimeOut, UnderThePauseOverlayTheBombStillExplodesAndGameOverComesO
     DefusalStage* s = stage();
     ASSERT_NE(s->explosionParticle, nullptr);
     const auto& children = s->children();
-    const auto at = [&](const eng::Node* n) { return std::find(children.begin(), children.end(), n) - children.begin(); };
+    const auto at = [&](const eng::Node* n) {
+        return std::find(children.begin(), children.end(), n) - children.begin();
+    };
     const eng::Node* pause_panel = find_image("pause_screen_1.png")->parent();
     const eng::Node* game_over = find_image("Game_Over_1.png")->parent();
     EXPECT_GT(at(s->explosionParticle), at(pause_panel));
@@ -209,8 +211,7 @@ TEST_P(DefusalTimeOutLevels, ACutAtZeroIsNotFollowedByTheExplosion) {
     EXPECT_TRUE(sounds().empty());
 }
 
-INSTANTIATE_TEST_SUITE_P(Levels, DefusalTimeOutLevels, ::testing::Range(1, level_count() + 1),
-                         LevelNumberName());
+INSTANTIATE_TEST_SUITE_P(Levels, DefusalTimeOutLevels, ::testing::Range(1, level_count() + 1), LevelNumberName());
 
 TEST_F(DefusalTimeOut, LevelTwoAtZeroOpensTheNextBombWhichDoesNotExplodeEither) {
     open_stage(2, 0);
@@ -251,18 +252,17 @@ TEST_P(DefusalCallbackNames, TheOneShotCallbacksAreScheduledUnderTheirMembersNam
     EXPECT_FALSE(stage()->is_scheduled(c.level_completed));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Levels, DefusalCallbackNames,
-    ::testing::Values(CallbackNames{1, "view1_1_game_over_action", "View1_Level_Completed"},
-                      CallbackNames{2, "View2_1_game_over_action", "View2_1_Level_Completed"},
-                      CallbackNames{3, "View3_1_game_over_action", "View3_1_Level_Completed"},
-                      CallbackNames{4, "View4_1_game_over_action", "View4_1_Level_Completed"},
-                      CallbackNames{5, "View5_1_game_over_action", "View5_1_Level_Completed"},
-                      CallbackNames{6, "View6_1_game_over_action", "View6_1_Level_Completed"},
-                      CallbackNames{7, "View7_1_game_over_action", "View7_1_Level_Completed"},
-                      CallbackNames{8, "View8_1_game_over_action", "View8_1_Level_Completed"},
-                      CallbackNames{9, "View9_1_game_over_action", "View9_1_Level_Completed"},
-                      CallbackNames{10, "View10_1_game_over_action", "View10_1_Level_Completed"}),
-    PrintedName());
+INSTANTIATE_TEST_SUITE_P(Levels, DefusalCallbackNames,
+                         ::testing::Values(CallbackNames{1, "view1_1_game_over_action", "View1_Level_Completed"},
+                                           CallbackNames{2, "View2_1_game_over_action", "View2_1_Level_Completed"},
+                                           CallbackNames{3, "View3_1_game_over_action", "View3_1_Level_Completed"},
+                                           CallbackNames{4, "View4_1_game_over_action", "View4_1_Level_Completed"},
+                                           CallbackNames{5, "View5_1_game_over_action", "View5_1_Level_Completed"},
+                                           CallbackNames{6, "View6_1_game_over_action", "View6_1_Level_Completed"},
+                                           CallbackNames{7, "View7_1_game_over_action", "View7_1_Level_Completed"},
+                                           CallbackNames{8, "View8_1_game_over_action", "View8_1_Level_Completed"},
+                                           CallbackNames{9, "View9_1_game_over_action", "View9_1_Level_Completed"},
+                                           CallbackNames{10, "View10_1_game_over_action", "View10_1_Level_Completed"}),
+                         PrintedName());
 
 }  // namespace

@@ -318,17 +318,18 @@ TEST_P(DefusalSequence, EachCutOpensTheNextBombUntilTheLastShowsThePanel) {
     EXPECT_EQ(counter_lines, c.level == 7 ? level7 : std::vector<std::string>{});
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Levels, DefusalSequence,
-    ::testing::Values(SequenceCase{1, "View_1_1", 1, nullptr}, SequenceCase{2, "View2_1", 2, &view2_bomb_count},
-                      SequenceCase{3, "View3_1", 1, nullptr}, SequenceCase{4, "View4_1", 1, nullptr},
-                      SequenceCase{5, "View5_1", 2, &view2_bomb_count},
-                      SequenceCase{6, "View6_1", 3, &view2_bomb_count},
-                      SequenceCase{7, "View7_1", 4, &View7_bomb_count},
-                      SequenceCase{8, "View8_1", 3, &view2_bomb_count},
-                      SequenceCase{9, "View9_1", 4, &view2_bomb_count},
-                      SequenceCase{10, "View10_1", 3, &view2_bomb_count}),
-    PrintedName());
+INSTANTIATE_TEST_SUITE_P(Levels, DefusalSequence,
+                         ::testing::Values(SequenceCase{1, "View_1_1", 1, nullptr},
+                                           SequenceCase{2, "View2_1", 2, &view2_bomb_count},
+                                           SequenceCase{3, "View3_1", 1, nullptr},
+                                           SequenceCase{4, "View4_1", 1, nullptr},
+                                           SequenceCase{5, "View5_1", 2, &view2_bomb_count},
+                                           SequenceCase{6, "View6_1", 3, &view2_bomb_count},
+                                           SequenceCase{7, "View7_1", 4, &View7_bomb_count},
+                                           SequenceCase{8, "View8_1", 3, &view2_bomb_count},
+                                           SequenceCase{9, "View9_1", 4, &view2_bomb_count},
+                                           SequenceCase{10, "View10_1", 3, &view2_bomb_count}),
+                         PrintedName());
 
 // A counter that matches none of the level's values (only ever set by hand:
 // the search stages reset the counters) ends the cut with the wire shown
@@ -384,7 +385,6 @@ std::vector<DragCase> every_level_and_wire() {
     return cases;
 }
 
-INSTANTIATE_TEST_SUITE_P(Levels, DefusalDrag, ::testing::ValuesIn(every_level_and_wire()),
-                         PrintedName());
+INSTANTIATE_TEST_SUITE_P(Levels, DefusalDrag, ::testing::ValuesIn(every_level_and_wire()), PrintedName());
 
 }  // namespace

@@ -18,7 +18,6 @@ namespace {
 
 class DefusalHeadless : public ::testing::Test {
 protected:
-
     // Runs the game on the script; returns the event lines, without the
     // leading game time.
     std::vector<std::string> play(const std::string& name, const std::string& script, const std::string& random) {
@@ -80,9 +79,9 @@ TEST_F(DefusalHeadless, LevelOneClearedUnlocksLevelTwoForTheNextRun) {
                                                     "wait 3.5\n"
                                                     "quit\n",
                                                 "2,0");
-    EXPECT_EQ(scenes(first), (std::vector<std::string>{
-                                 "scene LoadingScreen", "scene Home_Screen fade 1.0", "scene Level_Screen",
-                                 "scene View_1", "scene View_1_1 fade 3.0", "scene Level_Screen fade 0.5"}));
+    EXPECT_EQ(scenes(first),
+              (std::vector<std::string>{"scene LoadingScreen", "scene Home_Screen fade 1.0", "scene Level_Screen",
+                                        "scene View_1", "scene View_1_1 fade 3.0", "scene Level_Screen fade 0.5"}));
     EXPECT_TRUE(has(first, "store set Get_Level 1"));
     EXPECT_TRUE(has(first, "store set Get_Current_Level 2"));
     EXPECT_TRUE(has(first, "log Current_Level_Int==================2"));

@@ -146,19 +146,18 @@ TEST_P(DefusalPanelLog, LogsTimeInLevelOneAndTheMinutesElsewhere) {
     EXPECT_TRUE(logged(level == 1 ? "33++++++" : "7++++++"));
 }
 
-INSTANTIATE_TEST_SUITE_P(Levels, DefusalPanelLog, ::testing::Range(1, level_count() + 1),
-                         LevelNumberName());
+INSTANTIATE_TEST_SUITE_P(Levels, DefusalPanelLog, ::testing::Range(1, level_count() + 1), LevelNumberName());
 
 // --- the progress rule ---------------------------------------------------------
 
 struct ProgressCase {
     const char* name;
     int level;
-    int current_before;    // Current_Level_Int, as stored
-    int selection_before;  // Level_Selection, as stored
-    int selection_after;   // in memory
-    int current_after;     // in memory and stored
-    int stored_level;      // "Get_Level"
+    int current_before;              // Current_Level_Int, as stored
+    int selection_before;            // Level_Selection, as stored
+    int selection_after;             // in memory
+    int current_after;               // in memory and stored
+    int stored_level;                // "Get_Level"
     std::vector<std::string> lines;  // what the progress rule logs
 };
 
@@ -206,8 +205,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         ProgressCase{"LevelOneOnAFirstRun", 1, 1, 0, 1, 2, 1, {"1", "Current_Level_Int==================2"}},
         ProgressCase{"LevelTwoAtTheFrontier", 2, 2, 1, 2, 3, 2, {"2", "Current_Level_Int==================3"}},
-        ProgressCase{"ReplayOfLevelOne", 1, 3, 2, 2, 3, 2, {}},
-        ProgressCase{"ReplayOfLevelTwo", 2, 5, 4, 4, 5, 4, {}},
+        ProgressCase{"ReplayOfLevelOne", 1, 3, 2, 2, 3, 2, {}}, ProgressCase{"ReplayOfLevelTwo", 2, 5, 4, 4, 5, 4, {}},
         ProgressCase{"LevelTwoBeforeItsTurn", 2, 1, 0, 0, 1, 0, {}},
         ProgressCase{"LevelThreeAtTheFrontier", 3, 3, 2, 3, 4, 3, {"3", "Current_Level_Int==================4"}},
         ProgressCase{"ReplayOfLevelThree", 3, 5, 4, 4, 5, 4, {}},

@@ -48,8 +48,7 @@ TEST_P(DefusalPauseLevels, BuildsTheOverlayAtZZeroAndStopsNothing) {
     EXPECT_EQ(stage()->secondsLabel->string(), "58");
 }
 
-INSTANTIATE_TEST_SUITE_P(Levels, DefusalPauseLevels, ::testing::Range(1, level_count() + 1),
-                         LevelNumberName());
+INSTANTIATE_TEST_SUITE_P(Levels, DefusalPauseLevels, ::testing::Range(1, level_count() + 1), LevelNumberName());
 
 struct PauseSoundCase {
     int level;
@@ -71,9 +70,8 @@ TEST_P(DefusalPauseSound, LevelTwoAddsItsOwnSoundToTheClick) {
 
 INSTANTIATE_TEST_SUITE_P(
     Levels, DefusalPauseSound,
-    ::testing::Values(PauseSoundCase{1, 1, {"button-3.mp3"}},
-                      PauseSoundCase{2, 1, {"button-3.mp3", "button-11.mp3"}}, PauseSoundCase{1, 0, {}},
-                      PauseSoundCase{2, 0, {}}, PauseSoundCase{3, 1, {"button-3.mp3"}},
+    ::testing::Values(PauseSoundCase{1, 1, {"button-3.mp3"}}, PauseSoundCase{2, 1, {"button-3.mp3", "button-11.mp3"}},
+                      PauseSoundCase{1, 0, {}}, PauseSoundCase{2, 0, {}}, PauseSoundCase{3, 1, {"button-3.mp3"}},
                       PauseSoundCase{4, 1, {"button-3.mp3"}}, PauseSoundCase{5, 1, {"button-3.mp3"}},
                       PauseSoundCase{6, 1, {"button-3.mp3"}}, PauseSoundCase{7, 1, {"button-3.mp3"}},
                       PauseSoundCase{8, 1, {"button-3.mp3"}}, PauseSoundCase{9, 1, {"button-3.mp3"}},
@@ -188,29 +186,28 @@ TEST_P(DefusalLeave, RestartAndMapLeadOnWithTheCounter) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Buttons, DefusalLeave,
-    ::testing::Values(LeaveCase{"PauseRestart1", 1, false, true, "View_1", 0},
-                      LeaveCase{"PauseMap1", 1, false, false, "Level_Screen", 0},
-                      LeaveCase{"PauseRestart2", 2, false, true, "View2", 0},
-                      LeaveCase{"PauseMap2", 2, false, false, "Level_Screen", 1},
-                      LeaveCase{"GameOverRestart2", 2, true, true, "View2", 0},
-                      LeaveCase{"GameOverHome2", 2, true, false, "Level_Screen", 1},
-                      LeaveCase{"GameOverRestart1", 1, true, true, "View_1", 0},
-                      LeaveCase{"PauseRestart3", 3, false, true, "View3", 0},
-                      LeaveCase{"PauseRestart4", 4, false, true, "View4", 0},
-                      LeaveCase{"PauseRestart5", 5, false, true, "View5", 0},
-                      LeaveCase{"PauseRestart6", 6, false, true, "View6", 0},
-                      LeaveCase{"PauseRestart7", 7, false, true, "View7", 0},
-                      LeaveCase{"PauseRestart8", 8, false, true, "View8", 0},
-                      LeaveCase{"PauseRestart9", 9, false, true, "View9", 0},
-                      LeaveCase{"PauseRestart10", 10, false, true, "View10", 0},
-                      LeaveCase{"PauseMap3", 3, false, false, "Level_Screen", 0},
-                      LeaveCase{"PauseMap6", 6, false, false, "Level_Screen", 1},
-                      LeaveCase{"GameOverHome6", 6, true, false, "Level_Screen", 1},
-                      LeaveCase{"PauseMap7", 7, false, false, "Level_Screen", 1},
-                      LeaveCase{"GameOverHome10", 10, true, false, "Level_Screen", 1}),
-    [](const ::testing::TestParamInfo<LeaveCase>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Buttons, DefusalLeave,
+                         ::testing::Values(LeaveCase{"PauseRestart1", 1, false, true, "View_1", 0},
+                                           LeaveCase{"PauseMap1", 1, false, false, "Level_Screen", 0},
+                                           LeaveCase{"PauseRestart2", 2, false, true, "View2", 0},
+                                           LeaveCase{"PauseMap2", 2, false, false, "Level_Screen", 1},
+                                           LeaveCase{"GameOverRestart2", 2, true, true, "View2", 0},
+                                           LeaveCase{"GameOverHome2", 2, true, false, "Level_Screen", 1},
+                                           LeaveCase{"GameOverRestart1", 1, true, true, "View_1", 0},
+                                           LeaveCase{"PauseRestart3", 3, false, true, "View3", 0},
+                                           LeaveCase{"PauseRestart4", 4, false, true, "View4", 0},
+                                           LeaveCase{"PauseRestart5", 5, false, true, "View5", 0},
+                                           LeaveCase{"PauseRestart6", 6, false, true, "View6", 0},
+                                           LeaveCase{"PauseRestart7", 7, false, true, "View7", 0},
+                                           LeaveCase{"PauseRestart8", 8, false, true, "View8", 0},
+                                           LeaveCase{"PauseRestart9", 9, false, true, "View9", 0},
+                                           LeaveCase{"PauseRestart10", 10, false, true, "View10", 0},
+                                           LeaveCase{"PauseMap3", 3, false, false, "Level_Screen", 0},
+                                           LeaveCase{"PauseMap6", 6, false, false, "Level_Screen", 1},
+                                           LeaveCase{"GameOverHome6", 6, true, false, "Level_Screen", 1},
+                                           LeaveCase{"PauseMap7", 7, false, false, "Level_Screen", 1},
+                                           LeaveCase{"GameOverHome10", 10, true, false, "Level_Screen", 1}),
+                         [](const ::testing::TestParamInfo<LeaveCase>& info) { return std::string(info.param.name); });
 
 // What each level's restart sets before it opens the level's search stage,
 // seen on the level's own table with the search stage left out, so that the

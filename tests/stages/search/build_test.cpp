@@ -22,9 +22,8 @@ void PrintTo(const DrawCase& c, std::ostream* os) { *os << eng::format("Draw0x%0
 // Level 1 draws among six places; values with the top bit set must not go
 // negative before the remainder is taken.
 const DrawCase kLevel1Draws[] = {
-    {0, 0},           {1, 1}, {2, 2}, {3, 3}, {4, 4}, {5, 5}, {6, 0},
-    {0x80000000u, 2},  // 2147483648 % 6
-    {0xFFFFFFFFu, 3},  // 4294967295 % 6
+    {0, 0},           {1, 1}, {2, 2}, {3, 3}, {4, 4}, {5, 5}, {6, 0}, {0x80000000u, 2},  // 2147483648 % 6
+    {0xFFFFFFFFu, 3},                                                                    // 4294967295 % 6
     {0x80000003u, 5},
 };
 

@@ -141,34 +141,33 @@ TEST_P(SearchOverlap, TheEarlierObjectInTheChainTakesTheTouch) {
     EXPECT_EQ(count_log("FInd++++++++"), c.finds ? 1 : 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Search, SearchOverlap,
-    testing::Values(
-        // The bomb lies under the later object: the earlier one's miss.
-        OverlapCase{1, {3}, {70, 140}, "Object1_View1.png", "Object3_View1.png", false},
-        OverlapCase{1, {1}, {70, 140}, "Object1_View1.png", "Object3_View1.png", true},
-        OverlapCase{2, {2, 0}, {835, 260}, "View2_Obj_2.png", "View2_Obj_3.png", false},
-        OverlapCase{2, {1, 0}, {835, 260}, "View2_Obj_2.png", "View2_Obj_3.png", true},
-        // The fourth object's lower edge over the dustbin's top: the dustbin,
-        // tested last, does not open.
-        OverlapCase{3, {0}, {700, 297}, "View3_Obj_4.png", "View3_Obj_dustbin_3.png", false},
-        OverlapCase{3, {4}, {700, 297}, "View3_Obj_4.png", "View3_Obj_dustbin_3.png", true},
-        // The first object reaches into both tap areas.
-        OverlapCase{4, {2}, {675, 220}, "View4_Obj_1.png", "View4_Obj_3.png", false},
-        OverlapCase{4, {0}, {675, 220}, "View4_Obj_1.png", "View4_Obj_3.png", true},
-        OverlapCase{4, {4}, {673, 290}, "View4_Obj_1.png", "View4_Obj_5.png", false},
-        OverlapCase{5, {0, 1}, {900, 222}, "View5_Obj_5.png", "View5_Obj_6.png", false},
-        OverlapCase{5, {0, 0}, {900, 222}, "View5_Obj_5.png", "View5_Obj_6.png", true},
-        OverlapCase{7, {0, 0, 0, 0}, {975, 240}, "View7_Obj_2.png", "View7_Obj_3.png", false},
-        OverlapCase{7, {1, 0, 0, 0}, {975, 240}, "View7_Obj_2.png", "View7_Obj_3.png", true},
-        OverlapCase{8, {1, 1, 0}, {150, 85}, "View8_Obj_1.png", "View8_Obj_6.png", false},
-        OverlapCase{8, {0, 1, 0}, {150, 85}, "View8_Obj_1.png", "View8_Obj_6.png", true},
-        OverlapCase{8, {0, 0, 1}, {790, 105}, "View8_Obj_9.png", "View8_Obj_10.png", false},
-        OverlapCase{9, {0, 2, 0, 0}, {830, 60}, "View9_Obj_4.png", "View9_Obj_6.png", false},
-        OverlapCase{9, {0, 0, 0, 0}, {830, 60}, "View9_Obj_4.png", "View9_Obj_6.png", true},
-        OverlapCase{10, {0, 0, 1}, {65, 290}, "View10_Obj_7.png", "View10_Obj_8.png", false},
-        OverlapCase{10, {0, 0, 0}, {65, 290}, "View10_Obj_7.png", "View10_Obj_8.png", true}),
-    PrintedName());
+INSTANTIATE_TEST_SUITE_P(Search, SearchOverlap,
+                         testing::Values(
+                             // The bomb lies under the later object: the earlier one's miss.
+                             OverlapCase{1, {3}, {70, 140}, "Object1_View1.png", "Object3_View1.png", false},
+                             OverlapCase{1, {1}, {70, 140}, "Object1_View1.png", "Object3_View1.png", true},
+                             OverlapCase{2, {2, 0}, {835, 260}, "View2_Obj_2.png", "View2_Obj_3.png", false},
+                             OverlapCase{2, {1, 0}, {835, 260}, "View2_Obj_2.png", "View2_Obj_3.png", true},
+                             // The fourth object's lower edge over the dustbin's top: the dustbin,
+                             // tested last, does not open.
+                             OverlapCase{3, {0}, {700, 297}, "View3_Obj_4.png", "View3_Obj_dustbin_3.png", false},
+                             OverlapCase{3, {4}, {700, 297}, "View3_Obj_4.png", "View3_Obj_dustbin_3.png", true},
+                             // The first object reaches into both tap areas.
+                             OverlapCase{4, {2}, {675, 220}, "View4_Obj_1.png", "View4_Obj_3.png", false},
+                             OverlapCase{4, {0}, {675, 220}, "View4_Obj_1.png", "View4_Obj_3.png", true},
+                             OverlapCase{4, {4}, {673, 290}, "View4_Obj_1.png", "View4_Obj_5.png", false},
+                             OverlapCase{5, {0, 1}, {900, 222}, "View5_Obj_5.png", "View5_Obj_6.png", false},
+                             OverlapCase{5, {0, 0}, {900, 222}, "View5_Obj_5.png", "View5_Obj_6.png", true},
+                             OverlapCase{7, {0, 0, 0, 0}, {975, 240}, "View7_Obj_2.png", "View7_Obj_3.png", false},
+                             OverlapCase{7, {1, 0, 0, 0}, {975, 240}, "View7_Obj_2.png", "View7_Obj_3.png", true},
+                             OverlapCase{8, {1, 1, 0}, {150, 85}, "View8_Obj_1.png", "View8_Obj_6.png", false},
+                             OverlapCase{8, {0, 1, 0}, {150, 85}, "View8_Obj_1.png", "View8_Obj_6.png", true},
+                             OverlapCase{8, {0, 0, 1}, {790, 105}, "View8_Obj_9.png", "View8_Obj_10.png", false},
+                             OverlapCase{9, {0, 2, 0, 0}, {830, 60}, "View9_Obj_4.png", "View9_Obj_6.png", false},
+                             OverlapCase{9, {0, 0, 0, 0}, {830, 60}, "View9_Obj_4.png", "View9_Obj_6.png", true},
+                             OverlapCase{10, {0, 0, 1}, {65, 290}, "View10_Obj_7.png", "View10_Obj_8.png", false},
+                             OverlapCase{10, {0, 0, 0}, {65, 290}, "View10_Obj_7.png", "View10_Obj_8.png", true}),
+                         PrintedName());
 
 // A sprite that is drawn but never tested takes no tap of its own: outside
 // every tested box a tap on it is a background miss, also over a hidden bomb.
@@ -206,16 +205,16 @@ TEST_P(SearchUntested, ATapOnIsABackgroundMiss) {
     for (std::size_t b = 0; b < level_facts(c.level).bombs.size(); ++b) EXPECT_FALSE(s->found[b]);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Search, SearchUntested,
-    testing::Values(
-        // Level 4's third and fifth objects outside their tap areas.
-        UntestedCase{4, {2}, {658, 245}, "View4_Obj_3.png", 0}, UntestedCase{4, {4}, {655, 260}, "View4_Obj_5.png", 0},
-        // The box under level 7's lid, beside the lid.
-        UntestedCase{7, {0, 0, 0, 1}, {250, 305}, "View7_Obj_8.png", -1},
-        // The back of level 10's two-part object, outside its front.
-        UntestedCase{10, {0, 1, 0}, {565, 292}, "View10_Obj_5.png", -1}),
-    PrintedName());
+INSTANTIATE_TEST_SUITE_P(Search, SearchUntested,
+                         testing::Values(
+                             // Level 4's third and fifth objects outside their tap areas.
+                             UntestedCase{4, {2}, {658, 245}, "View4_Obj_3.png", 0},
+                             UntestedCase{4, {4}, {655, 260}, "View4_Obj_5.png", 0},
+                             // The box under level 7's lid, beside the lid.
+                             UntestedCase{7, {0, 0, 0, 1}, {250, 305}, "View7_Obj_8.png", -1},
+                             // The back of level 10's two-part object, outside its front.
+                             UntestedCase{10, {0, 1, 0}, {565, 292}, "View10_Obj_5.png", -1}),
+                         PrintedName());
 
 // Levels 5 and 6: the back of a two-part object frames its front, so a tap
 // anywhere on the front, near its edge too, is the back's tap: it pulses
@@ -253,14 +252,13 @@ TEST_P(SearchFrontInsideBack, ATapOnTheFrontIsTheBacksTap) {
     EXPECT_TRUE(s->found[c.bomb]);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Search, SearchFrontInsideBack,
-    testing::Values(FrontCase{5, {1, 0}, {740, 130}, "View5_Obj_2.png", "View5_Obj_3.png", 0},
-                    FrontCase{5, {0, 2}, {386, 94}, "View5_Obj_7.png", "View5_Obj_8.png", 1},
-                    FrontCase{6, {0, 0, 0}, {412, 304}, "View6_Obj_5.png", "View6_Obj_6.png", 2}),
-    [](const testing::TestParamInfo<FrontCase>& info) {
-        return level_name(info.param.level) + "Bomb" + std::to_string(info.param.bomb + 1);
-    });
+INSTANTIATE_TEST_SUITE_P(Search, SearchFrontInsideBack,
+                         testing::Values(FrontCase{5, {1, 0}, {740, 130}, "View5_Obj_2.png", "View5_Obj_3.png", 0},
+                                         FrontCase{5, {0, 2}, {386, 94}, "View5_Obj_7.png", "View5_Obj_8.png", 1},
+                                         FrontCase{6, {0, 0, 0}, {412, 304}, "View6_Obj_5.png", "View6_Obj_6.png", 2}),
+                         [](const testing::TestParamInfo<FrontCase>& info) {
+                             return level_name(info.param.level) + "Bomb" + std::to_string(info.param.bomb + 1);
+                         });
 
 // Levels 5, 6 and 10: one tap pulses the back and the front of a two-part
 // object; the bomb between them is found without being raised.
@@ -395,9 +393,11 @@ void PrintTo(const SetFind& c, std::ostream* os) {
 }
 
 std::vector<SetFind> set_finds() {
-    std::vector<SetFind> out = {
-        // Level 2's longer fade comes only when the completing find is at its sixth object.
-        {2, {0, 0}, {0, 1}, 3.0f}, {2, {2, 2}, {0, 1}, 5.0f}, {2, {2, 2}, {1, 0}, 3.0f}, {2, {1, 1}, {1, 0}, 3.0f}};
+    std::vector<SetFind> out = {// Level 2's longer fade comes only when the completing find is at its sixth object.
+                                {2, {0, 0}, {0, 1}, 3.0f},
+                                {2, {2, 2}, {0, 1}, 5.0f},
+                                {2, {2, 2}, {1, 0}, 3.0f},
+                                {2, {1, 1}, {1, 0}, 3.0f}};
     for (int level : multi_bomb_levels()) {
         if (level == 2) continue;
         const std::vector<BombFacts>& bombs = level_facts(level).bombs;

@@ -18,7 +18,9 @@ struct TriesCase {
 
 void PrintTo(const TriesCase& c, std::ostream* os) {
     *os << level_name(c.level)
-        << (c.kind == Miss::background ? "Background" : c.kind == Miss::object ? "Object" : "MoreGames");
+        << (c.kind == Miss::background ? "Background"
+            : c.kind == Miss::object   ? "Object"
+                                       : "MoreGames");
 }
 
 class SearchTries : public SearchHarness, public testing::WithParamInterface<TriesCase> {
@@ -26,9 +28,15 @@ protected:
     void miss_once() {
         const TriesCase& c = GetParam();
         switch (c.kind) {
-            case Miss::background: tap_background(c.level); break;
-            case Miss::object: tap_row(c.level, 1); break;  // empty with the draws below
-            case Miss::more_games: tap(100, 500); break;
+            case Miss::background:
+                tap_background(c.level);
+                break;
+            case Miss::object:
+                tap_row(c.level, 1);
+                break;  // empty with the draws below
+            case Miss::more_games:
+                tap(100, 500);
+                break;
         }
     }
 };

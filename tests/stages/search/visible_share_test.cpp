@@ -99,9 +99,7 @@ std::string draw_text(const std::vector<std::uint32_t>& draws) {
 
 class SearchSight : public SearchHarness {
 protected:
-    eng::Rect window() const {
-        return eng::Rect(0.f, 0.f, stage()->windowSize.width, stage()->windowSize.height);
-    }
+    eng::Rect window() const { return eng::Rect(0.f, 0.f, stage()->windowSize.width, stage()->windowSize.height); }
     // The boxes of what is drawn after the node: at the build every node
     // stands at z 0, so the children's order is the drawing order.
     std::vector<eng::Rect> boxes_drawn_over(const eng::Node* node) const {
@@ -139,9 +137,8 @@ TEST_P(SearchSightLevel, EveryTestedBoxShowsAQuarterOfItselfAndEveryBombLiesUnde
         for (std::size_t b = 0; b < level_facts(level).bombs.size(); ++b) {
             const eng::Sprite* bomb = s->bombs[b];
             const std::vector<eng::Rect> over = boxes_drawn_over(bomb);
-            const bool hidden = std::any_of(over.begin(), over.end(), [&](const eng::Rect& box) {
-                return inside(bomb->bounding_box(), box);
-            });
+            const bool hidden = std::any_of(over.begin(), over.end(),
+                                            [&](const eng::Rect& box) { return inside(bomb->bounding_box(), box); });
             EXPECT_TRUE(hidden) << "bomb " << b + 1 << " shows: no sprite drawn over it covers it whole";
         }
     }
@@ -232,7 +229,8 @@ TEST_F(SearchSight, AnObjectTestedThroughATapAreaLiesMostlyInsideIt) {
         const eng::Vec2 at = design_to_window(t.x, t.y);
         const eng::Node* area_node = nullptr;
         for (const eng::Node* child : s->children()) {
-            if (child->visible() && child->opacity() == 0 && child->bounding_box().contains_point(at)) area_node = child;
+            if (child->visible() && child->opacity() == 0 && child->bounding_box().contains_point(at))
+                area_node = child;
         }
         if (!area_node) continue;
         ++through_areas;
