@@ -1,5 +1,6 @@
 # defuse: the desktop host on SDL2. The drawing, sound and input back end
 # lives here, beside the engine, which never includes SDL.
+find_package(PkgConfig REQUIRED)
 pkg_check_modules(SDL2 REQUIRED IMPORTED_TARGET sdl2 SDL2_image SDL2_ttf SDL2_mixer)
 
 set(DESKTOP_SOURCES
