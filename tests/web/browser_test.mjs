@@ -4,8 +4,8 @@
 // title, the map, the search, the defusal, the level-complete panel), finds
 // the progress saved in the page's storage, reloads and opens level 2 from
 // the map. The same moves are first played in defuse-headless, whose trace
-// and settings file the page must match: the same screens and saves, the
-// same settings text.
+// and settings file the page must match: the same screens, saves and
+// sounds, the same settings text.
 //
 // The site is $DEFUSE_SITE, else build-web/site (scripts/web.sh builds it);
 // the headless runner $DEFUSE_HEADLESS, else build/defuse-headless.
@@ -122,7 +122,7 @@ async function playInBrowser(name, viewport, input) {
         const settings = await game.settingsText();
         assert.deepEqual(progressOf(settings), {level: 1, current: 2}, `stored settings:\n${settings}`);
         if (expected) {
-            assert.deepEqual(pathOf(cleared), expected.cleared, 'the same screens and saves as defuse-headless');
+            assert.deepEqual(pathOf(cleared), expected.cleared, 'the same screens, saves and sounds as defuse-headless');
             assert.equal(settings, expected.settings, 'the same settings text as the settings file of defuse-headless');
         }
 

@@ -89,15 +89,19 @@ export class GamePage {
 
     // Waits for the page to say the game runs: its first frame is drawn.
     async running(timeoutSeconds = 30) {
-        await this.page.waitForFunction(() => document.documentElement.dataset.state !== 'loading', {
-            timeout: timeoutSeconds * 1000,
-            polling: 100,
-        });
-        const state = await this.page.evaluate(() => document.documentElement.dataset.state);
-        if (state !== 'running') {
-            const status = await this.page.evaluate(() => document.getElementById('status')?.textContent);
-            throw new Error(`the page is ${state}, not running: ${status}`);
-        }
+        const state = () => this.page.evaluate(() => document.documentElement.dataset.state);
+        await this.page
+            .waitForFunction(() => document.documentElement.dataset.state !== 'loading', {
+                timeout: timeoutSeconds * 1000,
+                polling: 100,
+            })
+            .catch(() => {});
+        const now = await state();
+        if (now === 'running') return;
+        const status = await this.page.evaluate(() => document.getElementById('status')?.textContent);
+        const last = this.console.slice(-5).map(c => `${c.type}: ${c.text}`);
+        throw new Error(`the page is "${now}", not "running", after ${timeoutSeconds} s; its status: "${
+            status}"; the console's last lines:\n  ${last.join('\n  ')}`);
     }
 
     // The first trace line after those already matched whose event is

@@ -119,9 +119,13 @@ export const kLevelOneEvents = [
     'scene Level_Screen fade 0.5',
 ];
 
-// The events that tell where the game went and what it saved, the same in
-// every host whatever the timing: screens and the settings store.
-export function pathOf(events) { return events.filter(e => e.startsWith('scene ') || e.startsWith('store ')); }
+// The events that tell where the game went, what it saved and what it
+// played, the same in every host whatever the timing: screens, the settings
+// store, music and every sound but the countdown's beep, whose count hangs
+// on how long each move took.
+export function pathOf(events) {
+    return events.filter(e => /^(scene|store|music) /.test(e) || (e.startsWith('sound ') && e !== 'sound beep-21.mp3'));
+}
 
 // Index of the first event of expected that events lacks, in order, or -1.
 export function missingInOrder(events, expected) {
