@@ -1,7 +1,5 @@
 #include "particle_system.h"
 
-#include <tinyxml2.h>
-
 #include <algorithm>
 #include <cfloat>
 #include <cmath>
@@ -12,6 +10,7 @@
 #include <new>
 #include <sstream>
 
+#include "plist_reader.h"
 #include "texture_cache.h"
 
 namespace eng {
@@ -22,18 +21,16 @@ constexpr float kRadiansPerDegree = kPi / 180.f;
 
 // The number an element holds: <real>, <integer>, a numeric <string>,
 // <true/> or <false/>.
-bool element_number(const tinyxml2::XMLElement* e, double* out) {
-    const char* name = e->Name();
-    if (std::strcmp(name, "true") == 0) {
+bool element_number(const XmlElement& e, double* out) {
+    if (e.name == "true") {
         *out = 1.0;
         return true;
     }
-    if (std::strcmp(name, "false") == 0) {
+    if (e.name == "false") {
         *out = 0.0;
         return true;
     }
-    const char* text = e->GetText();
-    if (!text) return false;
+    const char* text = e.text.c_str();
     char* end = nullptr;
     const double v = std::strtod(text, &end);
     if (end == text) return false;
@@ -46,16 +43,9 @@ bool element_number(const tinyxml2::XMLElement* e, double* out) {
 
 float clamp01(float v) { return std::clamp(v, 0.f, 1.f); }
 
-}  // namespace
-
-bool ParticleSystem::parse_plist(const std::string& xml_text, ParticleConfig* out) {
-    tinyxml2::XMLDocument doc;
-    if (doc.Parse(xml_text.data(), xml_text.size()) != tinyxml2::XML_SUCCESS) return false;
-    const tinyxml2::XMLElement* plist = doc.FirstChildElement("plist");
-    const tinyxml2::XMLElement* dict = plist ? plist->FirstChildElement("dict") : nullptr;
-    if (!dict) return false;
-
-    ParticleConfig c = out ? *out : ParticleConfig();
+// The float a key sets in c, or null for a key that sets none: the rest
+// of the usual set is skipped.
+float* float_field(const std::string& key, ParticleConfig& c) {
     struct FloatKey {
         const char* key;
         float* field;
@@ -101,30 +91,43 @@ bool ParticleSystem::parse_plist(const std::string& xml_text, ParticleConfig* ou
         {"rotatePerSecond", &c.rotate_per_second},
         {"rotatePerSecondVariance", &c.rotate_per_second_variance},
     };
+    for (const FloatKey& f : floats)
+        if (key == f.key) return f.field;
+    return nullptr;
+}
 
-    for (const tinyxml2::XMLElement* key = dict->FirstChildElement("key"); key; key = key->NextSiblingElement("key")) {
-        const tinyxml2::XMLElement* value = key->NextSiblingElement();
-        const char* name = key->GetText();
-        if (!name || !value || std::strcmp(value->Name(), "key") == 0) continue;
-        if (std::strcmp(name, "textureFileName") == 0) {
-            const char* text = value->GetText();
-            c.texture_file = text ? text : "";
-            continue;
-        }
-        double number = 0.0;
-        if (!element_number(value, &number)) continue;
-        if (std::strcmp(name, "emitterType") == 0) {
-            c.emitter_type = number == 1.0 ? 1 : 0;
-        } else if (std::strcmp(name, "maxParticles") == 0) {
-            c.max_particles = static_cast<int>(std::clamp(number, 0.0, double(kMaxParticlesPerSystem)));
-        } else {
-            for (const FloatKey& f : floats) {
-                if (std::strcmp(name, f.key) == 0) {
-                    *f.field = static_cast<float>(number);
-                    break;
-                }
-            }
-        }
+// One key and the element after it.
+void apply_key(const std::string& key, const XmlElement& value, ParticleConfig& c) {
+    if (key == "textureFileName") {
+        c.texture_file = value.text;
+        return;
+    }
+    double number = 0.0;
+    if (!element_number(value, &number)) return;
+    if (key == "emitterType") {
+        c.emitter_type = number == 1.0 ? 1 : 0;
+    } else if (key == "maxParticles") {
+        c.max_particles = static_cast<int>(std::clamp(number, 0.0, double(kMaxParticlesPerSystem)));
+    } else if (float* field = float_field(key, c)) {
+        *field = static_cast<float>(number);
+    }
+}
+
+}  // namespace
+
+bool ParticleSystem::parse_plist(const std::string& xml_text, ParticleConfig* out) {
+    XmlElement plist;
+    if (!parse_xml(xml_text, &plist) || plist.name != "plist") return false;
+    const XmlElement* dict = plist.child("dict");
+    if (!dict) return false;
+
+    ParticleConfig c = out ? *out : ParticleConfig();
+    // Each <key> is followed by its value; a key followed by another key,
+    // or by nothing, has none.
+    const std::vector<XmlElement>& items = dict->children;
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        if (items[i].name != "key" || i + 1 >= items.size() || items[i + 1].name == "key") continue;
+        apply_key(items[i].text, items[i + 1], c);
     }
     if (out) *out = c;
     return true;

@@ -1,5 +1,6 @@
 # defuse: the desktop host on SDL2. The drawing, sound and input back end
 # lives here, beside the engine, which never includes SDL.
+find_package(PkgConfig REQUIRED)
 pkg_check_modules(SDL2 REQUIRED IMPORTED_TARGET sdl2 SDL2_image SDL2_ttf SDL2_mixer)
 
 set(DESKTOP_SOURCES
@@ -17,7 +18,7 @@ set(DESKTOP_SOURCES
 )
 add_library(desktop_host STATIC ${DESKTOP_SOURCES})
 target_include_directories(desktop_host PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
-target_link_libraries(desktop_host PUBLIC host_support game engine PkgConfig::SDL2)
+target_link_libraries(desktop_host PUBLIC host_common host_support game engine PkgConfig::SDL2)
 
 add_executable(defuse hosts/desktop/main.cpp)
 target_link_libraries(defuse PRIVATE desktop_host)

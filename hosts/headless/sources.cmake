@@ -13,5 +13,7 @@ add_library(host_support STATIC
 target_include_directories(host_support PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
 target_link_libraries(host_support PUBLIC game)
 
-add_executable(defuse-headless hosts/headless/main.cpp)
-target_link_libraries(defuse-headless PRIVATE host_support)
+if(NOT EMSCRIPTEN)
+  add_executable(defuse-headless hosts/headless/main.cpp)
+  target_link_libraries(defuse-headless PRIVATE host_support)
+endif()
