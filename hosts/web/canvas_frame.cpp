@@ -19,7 +19,9 @@
 namespace {
 
 constexpr int kMaxStandInSide = 4096;
-constexpr int kSoftDotSide = 32;
+// Large enough that particles are mostly drawn smaller than it, which the
+// canvas does unfiltered (js/canvas.js).
+constexpr int kSoftDotSide = 128;
 constexpr float kPi = 3.14159265358979f;
 
 // White, with alpha falling off as the square of the distance from the
