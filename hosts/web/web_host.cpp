@@ -32,6 +32,7 @@ void WebHost::set_up_engine() {
     options_.host.store = kStorePath;
     // The asset folder is where the page put the site's assets/ folder.
     configure_engine(options_.host);
+    keep_damaged_settings(kStorePath);
     eng::SettingsStore& store = eng::SettingsStore::instance();
     auto traced = store.on_flush;
     store.on_flush = [traced] {
