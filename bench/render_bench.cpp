@@ -33,9 +33,9 @@
 #include "app/game_app.h"
 #include "common/game_state.h"
 #include "engine/engine.h"
+#include "hosts/common/game_start.h"
 #include "hosts/desktop/desktop_host.h"
 #include "hosts/desktop/script_player.h"
-#include "hosts/headless/game_start.h"
 
 namespace {
 
