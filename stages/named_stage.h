@@ -2,8 +2,9 @@
 // The shape of every named stage class: View_1 to View10 over the one search
 // stage, View_1_1 to View10_1 over the one defusal stage. A class derives
 // from NamedStage<itself, the stage, its level number>, which gives it its
-// factories and its constructor, and adds only the members the game names,
-// through SEARCH_STAGE_MEMBERS or DEFUSAL_STAGE_MEMBERS; those also write
+// factories and its constructor, and adds only its named members through
+// SEARCH_STAGE_MEMBERS or DEFUSAL_STAGE_MEMBERS (search_stages.h,
+// defusal_stages.h say which of them the game calls); those also write
 // kClassName, the name its scene runs under.
 #include "common/screen.h"
 
