@@ -65,10 +65,6 @@ int unlocked_level_count(std::int32_t level_selection) {
     return level_selection + 1;
 }
 
-eng::Scene* Level_Screen::scene() { return make_screen_scene<Level_Screen>("Level_Screen"); }
-
-Level_Screen* Level_Screen::create() { return create_screen<Level_Screen>(); }
-
 bool Level_Screen::build() {
     if (!eng::Layer::init()) return false;
     eng::Ads::instance().hide_banner(1);

@@ -9,10 +9,9 @@
 
 #include "common/screen.h"
 
-class Level_Screen : public ScreenLayer {
+class Level_Screen : public Screen<Level_Screen> {
 public:
-    static eng::Scene* scene();
-    static Level_Screen* create();
+    static constexpr const char* kClassName = "Level_Screen";
     bool build();
 
     // Intro timer, every 2.0 s: one step further.

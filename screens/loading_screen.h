@@ -7,10 +7,11 @@
 
 #include "common/screen.h"
 
-class LoadingScreen : public ScreenLayer {
+class LoadingScreen : public Screen<LoadingScreen> {
 public:
-    static eng::Scene* createScene();
-    static LoadingScreen* create();
+    static constexpr const char* kClassName = "LoadingScreen";
+    // The loading screen's scene factory goes by this name.
+    static eng::Scene* createScene() { return scene(); }
     bool build();
 
     // Every 0.1 s: one percent more, or the change to the title when full.
