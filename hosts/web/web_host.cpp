@@ -4,8 +4,8 @@
 
 #include "app/game_app.h"
 #include "engine/engine.h"
-#include "hosts/headless/asset_folder.h"
-#include "hosts/headless/game_start.h"
+#include "hosts/common/asset_folder.h"
+#include "hosts/common/game_start.h"
 #include "hosts/web/browser.h"
 #include "hosts/web/browser_store.h"
 #include "hosts/web/console_log.h"
