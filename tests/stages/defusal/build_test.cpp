@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "common/game_state.h"
+#include "stages/defusal/defusal_tables.h"
 #include "tests/stages/defusal/defusal_fixture.h"
 #include "tests/support/case_names.h"
 

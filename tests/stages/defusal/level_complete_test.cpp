@@ -14,6 +14,7 @@
 #include "app/game_app.h"
 #include "common/game_state.h"
 #include "screens/level_screen.h"
+#include "stages/defusal/defusal_tables.h"
 #include "tests/stages/defusal/defusal_fixture.h"
 #include "tests/support/case_names.h"
 #include "tests/support/file_text.h"
