@@ -181,8 +181,8 @@ TEST_P(HeadlessLevelTest, PlaysTheLevelsSearchStageToItsLastFind) {
     eng::SettingsStore& store = eng::SettingsStore::instance();
     store.open(dir_ + "/settings.txt");
     store.set_bool("isRunMoreThanOnce", true);
-    store.set_int("Get_Level", 9);
-    store.set_int("Get_Current_Level", 10);
+    store.set_int("Get_Level", kLevelCount - 1);
+    store.set_int("Get_Current_Level", kLevelCount);
     ASSERT_TRUE(store.flush());
     store.reset();
 

@@ -242,15 +242,16 @@ TEST_F(WholeGameTest, EveryLevelPlaysFromTheMapToTheLevelCompletePanelAndBack) {
 
     eng::SettingsStore& saved = eng::SettingsStore::instance();
     saved.open(store());
-    EXPECT_EQ(saved.get_int("Get_Level"), 9);
-    EXPECT_EQ(saved.get_int("Get_Current_Level"), 10);
+    EXPECT_EQ(saved.get_int("Get_Level"), kLevelCount - 1);
+    EXPECT_EQ(saved.get_int("Get_Current_Level"), kLevelCount);
     saved.reset();
 
-    // The next start keeps the progress: level 10 opens from the map.
+    // The next start keeps the progress: the last level opens from the map.
     const ChainTap last = level_button(kLevelCount);
     const std::vector<std::string> again =
         play("again", std::string(kToTheMap) + eng::format("tap %g %g\nwait 1\nquit\n", last.x, last.y), "0,0,0");
-    EXPECT_NE(std::find(again.begin(), again.end(), "log Get_Level============================================9"),
+    EXPECT_NE(std::find(again.begin(), again.end(),
+                        eng::format("log Get_Level============================================%d", kLevelCount - 1)),
               again.end());
     EXPECT_EQ(std::find(again.begin(), again.end(), "store set Get_Level 0"), again.end()) << "no first-run defaults";
     std::vector<std::string> scenes;
@@ -258,7 +259,7 @@ TEST_F(WholeGameTest, EveryLevelPlaysFromTheMapToTheLevelCompletePanelAndBack) {
         if (starts_with(e, "scene ")) scenes.push_back(e);
     }
     ASSERT_FALSE(scenes.empty());
-    EXPECT_EQ(scenes.back(), "scene View10");
+    EXPECT_EQ(scenes.back(), std::string("scene ") + level_facts(kLevelCount).stage);
 }
 
 // Two games on one settings file. B clears level 1; A, started after that,
