@@ -242,6 +242,14 @@ LevelFacts level10() {
     return f;
 }
 
+// Why a level has no facts here.
+std::string no_facts(int level) {
+    const std::string n = std::to_string(level);
+    if (level < 1 || level > kLevelCount) return "level " + n + " is not in the level list";
+    return "level " + n + " is in the level list but has no facts: write a level" + n +
+           "() in tests/support/level_facts.cpp and add it to the list in level_facts() there";
+}
+
 }  // namespace
 
 const LevelFacts& level_facts(int level) {
@@ -250,11 +258,7 @@ const LevelFacts& level_facts(int level) {
     if (level < 1 || level > static_cast<int>(levels.size())) {
         // Asked while the tests are listed, this names the gap in the
         // build's error instead of a bare range error.
-        throw std::out_of_range(level >= 1 && level <= kLevelCount
-                                    ? "level " + std::to_string(level) +
-                                          " is in the level list but has no facts: add a level" +
-                                          std::to_string(level) + "() to tests/support/level_facts.cpp"
-                                    : "level " + std::to_string(level) + " is not in the level list");
+        throw std::out_of_range(no_facts(level));
     }
     const LevelFacts& facts = levels[static_cast<std::size_t>(level - 1)];
     if (facts.number != level) {
