@@ -77,7 +77,8 @@ constexpr SearchObjectRow row(int tested, int bomb, int place, float reveal_x, f
 
 // A bomb between the back and the front of an object: one tap pulses the
 // back, then the front, and the found bomb stays between them.
-constexpr SearchObjectRow two_part_row(int tested, int back, int front, int bomb, int place, float reveal_x, float reveal_y) {
+constexpr SearchObjectRow two_part_row(int tested, int back, int front, int bomb, int place, float reveal_x,
+                                       float reveal_y) {
     SearchObjectRow r = row(tested, bomb, place, reveal_x, reveal_y);
     r.pulsed = {back, front};
     r.raise = false;
