@@ -90,16 +90,23 @@ constexpr void check(bool holds, const char* what) {
     if (!holds) throw std::logic_error(what);
 }
 
+// An address comparison as far as the compiler can make it while it builds
+// the list. A sanitizer build cannot tell two distinct functions or tables
+// apart, or one from null, at compile time; it takes such a comparison as
+// holding and still finds what is certain (one address twice, or null). The
+// normal build decides them all.
+constexpr bool where_known(bool holds) { return __builtin_constant_p(holds) ? holds : true; }
+
 // Each stage class and each table belongs to one level.
 constexpr bool each_class_and_table_listed_once() {
     for (int i = 0; i < kListedLevels; ++i) {
         for (int j = i + 1; j < kListedLevels; ++j) {
             const LevelEntry& a = kLevelList[i];
             const LevelEntry& b = kLevelList[j];
-            check(a.searchScene != b.searchScene, "two levels list the same search stage class");
-            check(a.defusalScene != b.defusalScene, "two levels list the same defusal stage class");
-            check(a.search != b.search, "two levels list the same search table");
-            check(a.defusal != b.defusal, "two levels list the same defusal table");
+            check(where_known(a.searchScene != b.searchScene), "two levels list the same search stage class");
+            check(where_known(a.defusalScene != b.defusalScene), "two levels list the same defusal stage class");
+            check(where_known(a.search != b.search), "two levels list the same search table");
+            check(where_known(a.defusal != b.defusal), "two levels list the same defusal table");
         }
     }
     return true;
@@ -147,9 +154,11 @@ constexpr bool fits(const Level& level) {
         check(line.bomb >= 0 && line.bomb < bombs, "a debug line names a bomb the level does not have");
     }
     const DefusalLevel& defusal = level.defusal;
-    check(defusal.art != nullptr && defusal.layout != nullptr, "a defusal table has no bomb art or close-up");
+    check(where_known(defusal.art != nullptr) && where_known(defusal.layout != nullptr),
+          "a defusal table has no bomb art or close-up");
     check(defusal.bombs == bombs, "the defusal stage defuses not as many bombs as the search stage hides");
-    check(defusal.bombs == 1 || defusal.bomb_counter != nullptr, "a level of several bombs has no bomb counter");
+    check(defusal.bombs == 1 || where_known(defusal.bomb_counter != nullptr),
+          "a level of several bombs has no bomb counter");
     check(level.mapButton.image != nullptr, "a level has no button image on the map");
     return true;
 }
