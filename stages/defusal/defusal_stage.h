@@ -68,7 +68,7 @@ public:
     void touch_moved(const eng::Touch& touch) override;
 
 protected:
-    // A stage on a table that a test made.
+    // A stage on a level table that outlives it.
     explicit DefusalStage(const DefusalLevel& level);
     // The stage of the level whose search stage (defusal stage) the scene
     // factory opens, on its table in the level list. For a class the list

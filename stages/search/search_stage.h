@@ -58,7 +58,7 @@ public:
     void stage_restart_countdown(float interval) override;
 
 protected:
-    // A stage on a table that a test made.
+    // A stage on a level table that outlives it.
     explicit SearchStage(const SearchLevel& level);
     // The stage of the level whose search stage (defusal stage) the scene
     // factory opens, on its table in the level list. For a class the list

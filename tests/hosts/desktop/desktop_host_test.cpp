@@ -13,9 +13,9 @@
 #include "app/game_app.h"
 #include "common/game_state.h"
 #include "engine/engine.h"
+#include "hosts/common/game_start.h"
 #include "hosts/desktop/desktop_host.h"
 #include "hosts/desktop/window_geometry.h"
-#include "hosts/headless/game_start.h"
 #include "tests/hosts/desktop/drawing_fixture.h"
 #include "tests/support/temp_folder.h"
 
