@@ -199,10 +199,16 @@ void CanvasFrame::draw_label(const eng::Label* label, float opacity) {
         if (end == std::string::npos) break;
         start = end + 1;
     }
+    // Centred in its box, unless a box of its own aligns it.
     int align = 1;
     float x = box.width * 0.5f;
-    if (boxed && label->h_align() == eng::TextHAlign::left) align = 0, x = 0.f;
-    if (boxed && label->h_align() == eng::TextHAlign::right) align = 2, x = box.width;
+    if (boxed && label->h_align() == eng::TextHAlign::left) {
+        align = 0;
+        x = 0.f;
+    } else if (boxed && label->h_align() == eng::TextHAlign::right) {
+        align = 2;
+        x = box.width;
+    }
     const float block = line_height * static_cast<float>(lines.size());
     float top = (box.height + block) * 0.5f;
     if (boxed && label->v_align() == eng::TextVAlign::top) top = box.height;

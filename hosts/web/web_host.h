@@ -1,8 +1,8 @@
 #pragma once
 // The web host: the game in a page, drawn on its canvas, played by touch or
-// mouse. The host drives the game as the phone's host activity would: the
-// engine's services are set up, the game starts (view attributes, the
-// host's view titled "defuse", app_started), then each animation frame of
+// mouse. The engine's services are set up, the game starts as every host
+// starts it (hosts/common/game_start.h: view attributes, the host's view
+// titled "defuse", app_started), then each animation frame of
 // the browser steps the director by the real time elapsed (capped,
 // hosts/common/frame_pacing.h) and draws the frame. A hidden page calls the
 // app's background hook, a shown one its foreground hook. Touches and the
