@@ -32,7 +32,8 @@ void restore_settings_file(const std::string& path) {
     const std::string reason = take(why);
     if (failed) {
         g_unreadable = true;
-        eng::log_tag(eng::kEngineLogTag, "settings: the browser's storage cannot be read (%s): playing on the defaults, and "
+        eng::log_tag(eng::kEngineLogTag,
+                     "settings: the browser's storage cannot be read (%s): playing on the defaults, and "
                      "nothing is saved there this run",
                      reason.c_str());
         return;

@@ -19,7 +19,9 @@
 namespace {
 
 constexpr int kMaxStandInSide = 4096;
-constexpr int kSoftDotSide = 32;
+// Large enough that particles are mostly drawn smaller than it, which the
+// canvas does unfiltered (js/canvas.js).
+constexpr int kSoftDotSide = 128;
 constexpr float kPi = 3.14159265358979f;
 
 // White, with alpha falling off as the square of the distance from the
@@ -157,8 +159,8 @@ CanvasFrame::Picture CanvasFrame::picture_for(const eng::Node* node, eng::Textur
     return stand_in(texture->file(), size, tip, false).picture;
 }
 
-const CanvasFrame::StandIn& CanvasFrame::stand_in(const std::string& file, const eng::Size& size,
-                                                  const eng::Vec2& tip, bool whole_box) {
+const CanvasFrame::StandIn& CanvasFrame::stand_in(const std::string& file, const eng::Size& size, const eng::Vec2& tip,
+                                                  bool whole_box) {
     const int w = std::clamp(static_cast<int>(std::lround(size.width)), 1, kMaxStandInSide);
     const int h = std::clamp(static_cast<int>(std::lround(size.height)), 1, kMaxStandInSide);
     const float limit = static_cast<float>(kMaxStandInSide);
@@ -229,8 +231,8 @@ void CanvasFrame::draw_progress(const eng::ProgressTimer* timer, float opacity) 
     if (timer->type() == eng::ProgressTimer::Type::bar) {
         const eng::Rect r = timer->visible_rect();
         if (r.size.width <= 0.f || r.size.height <= 0.f) return;
-        draw_picture(picture, world, r, eng::Rect(r.min_x() * pw, (size.height - r.max_y()) * ph, r.size.width * pw,
-                                                  r.size.height * ph),
+        draw_picture(picture, world, r,
+                     eng::Rect(r.min_x() * pw, (size.height - r.max_y()) * ph, r.size.width * pw, r.size.height * ph),
                      timer->color(), alpha);
         return;
     }

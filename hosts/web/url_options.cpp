@@ -10,8 +10,7 @@ int hex_digit(char c) {
 }
 
 // "mute", "mute=1", "mute=true": on; "mute=0", "mute=false": off.
-bool parse_switch(const std::string& name, bool has_value, const std::string& value, bool* out,
-                  std::string* error) {
+bool parse_switch(const std::string& name, bool has_value, const std::string& value, bool* out, std::string* error) {
     if (!has_value || value == "1" || value == "true") {
         *out = true;
         return true;

@@ -84,8 +84,7 @@ void WebHost::touch(int type, const EmscriptenTouchEvent& event) {
     for (int i = 0; i < event.numTouches; ++i) {
         const EmscriptenTouchPoint& t = event.touches[i];
         if (!t.isChanged) continue;
-        const eng::Vec2 at =
-            letterbox_.window_to_view(static_cast<float>(t.clientX), static_cast<float>(t.clientY));
+        const eng::Vec2 at = letterbox_.window_to_view(static_cast<float>(t.clientX), static_cast<float>(t.clientY));
         switch (type) {
             case EMSCRIPTEN_EVENT_TOUCHSTART:
                 touches_.finger_down(t.identifier, at, &out);

@@ -131,7 +131,8 @@ mergeInto(LibraryManager.library, {
       var canvas = document.createElement('canvas');
       canvas.width = x1 - x0;
       canvas.height = y1 - y0;
-      var c = canvas.getContext('2d');
+      // A rectangle covers its canvas: an opaque canvas is copied, not blended.
+      var c = canvas.getContext('2d', { alpha: shape.kind !== 'rectangle' });
       // Image points to the canvas's pixels.
       var px = function (x) { return x - x0; };
       var py = function (y) { return y1 - y; };
@@ -185,7 +186,7 @@ mergeInto(LibraryManager.library, {
         S.label(c, file, boxLeft + padX, boxTop + padY, w - 2 * padX, labelHeight, false);
       }
       if (shape.kind === 'blade') S.blade(c, px(w / 2), py(h / 2), px(tipX), py(tipY));
-      return { canvas: canvas, area: [x0, y0, x1 - x0, y1 - y0] };
+      return { canvas: canvas, area: [x0, y0, x1 - x0, y1 - y0], opaque: shape.kind === 'rectangle' };
     },
 
     // Steel tapering from the middle to the tip, a dark ring around the tip
