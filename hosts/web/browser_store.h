@@ -12,5 +12,10 @@ constexpr const char* kStorageKey = "defuse-settings";
 
 // Writes the stored text, if any, into the file (its folder made).
 void restore_settings_file(const std::string& path);
+// After the store has opened the file: a text it found damaged and moved
+// aside ("PATH.corrupt") is kept in the storage too, under the first free
+// key of "defuse-settings.corrupt", "defuse-settings.corrupt.1", ..., never
+// over an older one, as the file store keeps its own.
+void keep_damaged_settings(const std::string& path);
 // Stores the file's text after a save.
 void store_settings_file(const std::string& path);

@@ -1,7 +1,7 @@
 #include "hosts/web/console_log.h"
 
 #include "engine/log.h"
-#include "hosts/headless/event_log.h"
+#include "hosts/common/event_log.h"
 #include "hosts/web/browser.h"
 #include "hosts/web/line_stream.h"
 

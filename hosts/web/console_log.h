@@ -3,7 +3,7 @@
 // notices (a missing asset, a settings file that could not be read) go out
 // as console.warn, as the desktop prints them on standard error; the game's
 // debug log only with verbose, as console.debug. With trace, every event
-// of the headless runner's trace (hosts/headless/event_log.h) is one
+// of the headless runner's trace (hosts/common/event_log.h) is one
 // console.log line in its format, the log's lines among them ("T log ...").
 #include <string>
 

@@ -2,7 +2,6 @@
 // into the memory file system, then runs this; the game goes on in the
 // browser's animation frames after main returns.
 #include <cstdlib>
-#include <random>
 #include <string>
 #include <vector>
 
@@ -20,13 +19,10 @@ int main() {
     for (const std::string& error : errors)
         console_line(ConsoleLevel::error, "defuse: bad URL parameter: " + error + "; the game starts without it");
 
-    // A run can always be replayed: it says which seed it plays.
-    if (!options.host.seed_given) {
-        std::random_device device;
-        options.host.seed = (static_cast<std::uint64_t>(device()) << 32) | device();
-        options.host.seed_given = true;
-    }
-    console_line(ConsoleLevel::info, "defuse: seed " + std::to_string(options.host.seed));
+    // A run can always be replayed: it says which seed it plays, given or
+    // drawn.
+    draw_seed_if_missing(&options.host);
+    console_line(ConsoleLevel::info, seed_line("defuse", options.host.seed));
 
     static WebHost host(options);
     host.start();

@@ -26,7 +26,7 @@ add_executable(defuse-web
   hosts/web/web_audio.cpp
   hosts/web/web_host.cpp
 )
-target_link_libraries(defuse-web PRIVATE web_support host_common host_support game)
+target_link_libraries(defuse-web PRIVATE web_support)
 set_target_properties(defuse-web PROPERTIES
   OUTPUT_NAME defuse
   SUFFIX .js

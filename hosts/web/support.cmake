@@ -5,5 +5,5 @@ add_library(web_support STATIC
   hosts/web/line_stream.cpp
   hosts/web/url_options.cpp
 )
-target_include_directories(web_support PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
-target_link_libraries(web_support PUBLIC host_support)
+defuse_layer(web_support hosts/web)
+target_link_libraries(web_support PUBLIC host_common)

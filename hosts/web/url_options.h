@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "hosts/headless/options.h"
+#include "hosts/common/options.h"
 
 struct WebOptions {
     HostOptions host;

@@ -4,8 +4,8 @@
 
 #include "app/game_app.h"
 #include "engine/engine.h"
-#include "hosts/headless/asset_folder.h"
-#include "hosts/headless/game_start.h"
+#include "hosts/common/asset_folder.h"
+#include "hosts/common/game_start.h"
 #include "hosts/web/browser.h"
 #include "hosts/web/browser_store.h"
 #include "hosts/web/console_log.h"
@@ -32,6 +32,7 @@ void WebHost::set_up_engine() {
     options_.host.store = kStorePath;
     // The asset folder is where the page put the site's assets/ folder.
     configure_engine(options_.host);
+    keep_damaged_settings(kStorePath);
     eng::SettingsStore& store = eng::SettingsStore::instance();
     auto traced = store.on_flush;
     store.on_flush = [traced] {

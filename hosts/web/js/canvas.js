@@ -142,7 +142,8 @@ mergeInto(LibraryManager.library, {
 
   web_canvas_image_from_file__deps: ['$DefuseCanvas'],
   web_canvas_image_from_file: function (path) {
-    var decoded = (Module['defuseImages'] || {})[UTF8ToString(path)];
+    // The page decoded the asset folder's images, by file name.
+    var decoded = (Module['defuseImages'] || {})[UTF8ToString(path).replace(/^.*\//, '')];
     if (!decoded) return -1;
     return DefuseCanvas.add(decoded, decoded.width, decoded.height);
   },

@@ -11,19 +11,19 @@ mergeInto(LibraryManager.library, {
     context: null,
     master: null,
     muted: false,
-    buffers: {}, // by path: an AudioBuffer, or null while decoding or when it cannot be
+    buffers: {}, // by file name: an AudioBuffer, or null while decoding or when it cannot be
     effects: [],
-    music: { path: '', loop: true, paused: false, volume: 1, source: null, gain: null, startedAt: 0, offset: 0 },
+    music: { file: '', loop: true, paused: false, volume: 1, source: null, gain: null, startedAt: 0, offset: 0 },
 
     decode: function (path) {
       var name = path.replace(/^.*\//, '');
       var bytes = FS.readFile(path);
       var Offline = window.OfflineAudioContext || window.webkitOfflineAudioContext;
       if (!Offline) return;
-      DefuseSound.buffers[path] = null;
+      DefuseSound.buffers[name] = null;
       var offline = new Offline(2, 1, 44100);
       var done = function (buffer) {
-        DefuseSound.buffers[path] = buffer;
+        DefuseSound.buffers[name] = buffer;
         DefuseSound.startMusic();
       };
       var failed = function (error) {
@@ -79,8 +79,8 @@ mergeInto(LibraryManager.library, {
     // Plays the music the game last asked for, from where it stands.
     startMusic: function () {
       var S = DefuseSound, m = S.music;
-      if (m.source || m.paused || !m.path || !S.running()) return;
-      var buffer = S.buffers[m.path];
+      if (m.source || m.paused || !m.file || !S.running()) return;
+      var buffer = S.buffers[m.file];
       if (!buffer) return;
       if (!m.gain) {
         m.gain = S.context.createGain();
@@ -98,7 +98,7 @@ mergeInto(LibraryManager.library, {
         if (m.source !== source) return;
         m.source = null;
         m.offset = 0;
-        m.path = '';
+        m.file = '';
       };
       m.source = source;
     },
@@ -130,7 +130,7 @@ mergeInto(LibraryManager.library, {
   web_sound_music_play: function (path, loop) {
     var S = DefuseSound, m = S.music;
     S.stopMusic();
-    m.path = UTF8ToString(path);
+    m.file = UTF8ToString(path).replace(/^.*\//, '');
     m.loop = !!loop;
     m.paused = false;
     m.offset = 0;
@@ -161,7 +161,7 @@ mergeInto(LibraryManager.library, {
   web_sound_effect__deps: ['$DefuseSound'],
   web_sound_effect: function (path, loop, gain, pan) {
     var S = DefuseSound;
-    var buffer = S.buffers[UTF8ToString(path)];
+    var buffer = S.buffers[UTF8ToString(path).replace(/^.*\//, '')];
     if (!buffer || S.muted || !S.running()) return;
     var source = S.context.createBufferSource();
     source.buffer = buffer;

@@ -1,6 +1,6 @@
 // The page around the game: it says it is loading, loads the site's asset
 // folder into the game's memory file system (the files its index lists;
-// images and fonts decoded on the way), starts the compiled game (defuse.js
+// images and fonts decoded on the way, known by their file names), starts the compiled game (defuse.js
 // and defuse.wasm, beside this page), says in words when that fails, keeps
 // window.defuse for tests and measures, and offers fullscreen where the
 // browser allows it. Every URL is relative to the page, so the site works
@@ -10,9 +10,10 @@
 
   var DESIGN_WIDTH = 1024;
   var DESIGN_HEIGHT = 768;
-  // Where the game looks for its assets: beside the program, as installed.
-  var PROGRAM = '/defuse/bin/defuse';
-  var ASSET_FOLDER = '/defuse/share/defuse';
+  // Where the game looks for its assets in its memory file system: a program
+  // whose file cannot be told finds them in share/defuse from its working
+  // folder, which is the root here (hosts/common/asset_folder.h).
+  var ASSET_FOLDER = '/share/defuse';
   var IMAGE = /\.(png|jpe?g|webp|gif)$/i;
   var FONT = /\.(ttf|otf|woff2?)$/i;
 
@@ -72,11 +73,10 @@
   // font; one the browser cannot decode is left to the game to report.
   function loadAsset(name, images, fonts) {
     return fetchBytes(name).then(function (bytes) {
-      var path = ASSET_FOLDER + '/' + name;
-      Module.FS.writeFile(path, new Uint8Array(bytes));
+      Module.FS.writeFile(ASSET_FOLDER + '/' + name, new Uint8Array(bytes));
       if (IMAGE.test(name) && typeof createImageBitmap === 'function') {
         return createImageBitmap(new Blob([bytes])).then(
-          function (bitmap) { images[path] = bitmap; },
+          function (bitmap) { images[name] = bitmap; },
           function () {});
       }
       if (FONT.test(name) && typeof FontFace === 'function') {
@@ -164,7 +164,6 @@
   });
 
   window.Module = {
-    thisProgram: PROGRAM,
     preRun: [loadAssets],
     print: function (text) { console.log(text); },
     printErr: function (text) { console.warn(text); },
