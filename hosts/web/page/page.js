@@ -36,10 +36,13 @@
     },
   });
 
+  // The page's own failure, in words: the game could not start, or (once
+  // it ran) it stopped.
   function fail(reason) {
     if (root.dataset.state === 'failed') return;
+    var started = root.dataset.state === 'running';
     root.dataset.state = 'failed';
-    var words = 'This browser could not start the game: ' + reason;
+    var words = (started ? 'The game stopped: ' : 'This browser could not start the game: ') + reason;
     status.textContent = words;
     console.error('defuse: ' + words);
   }
@@ -167,7 +170,10 @@
     preRun: [loadAssets],
     print: function (text) { console.log(text); },
     printErr: function (text) { console.warn(text); },
-    onAbort: function (what) { fail(reasonOf(what) + '.'); },
+    onAbort: function (what) {
+      var started = root.dataset.state === 'running';
+      fail((started ? '' : 'its WebAssembly would not run (') + reasonOf(what) + (started ? '.' : ').'));
+    },
     onFrameDrawn: frameDrawn,
     onCanvasPlaced: placeButton,
   };
