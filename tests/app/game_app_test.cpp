@@ -219,12 +219,27 @@ INSTANTIATE_TEST_SUITE_P(
                    "Get_Level 1 and Get_Current_Level 1", 1},
         BrokenPair{"LevelBehind", "Get_Level int 2\nGet_Current_Level int 7\n", "Get_Level 2 and Get_Current_Level 7",
                    6},
-        BrokenPair{"LevelOutOfRange", "Get_Level int 42\nGet_Current_Level int 5\n",
-                   "Get_Level 42 and Get_Current_Level 5", 4},
-        BrokenPair{"CurrentLevelOutOfRange", "Get_Level int 3\nGet_Current_Level int -8\n",
+        // A value past the last level is progress past it: every level
+        // cleared. One below its range is none.
+        BrokenPair{"LevelPastTheEnd", "Get_Level int 42\nGet_Current_Level int 5\n",
+                   "Get_Level 42 and Get_Current_Level 5", 9},
+        BrokenPair{"BothFarPastTheEnd", "Get_Level int 77\nGet_Current_Level int 44\n",
+                   "Get_Level 77 and Get_Current_Level 44", 9},
+        BrokenPair{"BothOnePastTheEnd", "Get_Level int 10\nGet_Current_Level int 11\n",
+                   "Get_Level 10 and Get_Current_Level 11", 9},
+        BrokenPair{"BothPastTheEndInStep", "Get_Level int 15\nGet_Current_Level int 16\n",
+                   "Get_Level 15 and Get_Current_Level 16", 9},
+        BrokenPair{"CurrentLevelPastTheEnd", "Get_Level int 3\nGet_Current_Level int 2147483647\n",
+                   "Get_Level 3 and Get_Current_Level 2147483647", 9},
+        BrokenPair{"CurrentLevelBelowItsRange", "Get_Level int 3\nGet_Current_Level int -8\n",
                    "Get_Level 3 and Get_Current_Level -8", 3},
-        BrokenPair{"BothOutOfRange", "Get_Level int -1\nGet_Current_Level int 11\n",
-                   "Get_Level -1 and Get_Current_Level 11", -1},
+        BrokenPair{"LevelBelowAndCurrentLevelPastTheEnd", "Get_Level int -1\nGet_Current_Level int 11\n",
+                   "Get_Level -1 and Get_Current_Level 11", 9},
+        BrokenPair{"BothBelowTheirRange", "Get_Level int -2147483648\nGet_Current_Level int 0\n",
+                   "Get_Level -2147483648 and Get_Current_Level 0", 0},
+        // A value that does not read as a number is damage, whatever its size.
+        BrokenPair{"LevelTooLargeToRead", "Get_Level int 99999999999\nGet_Current_Level int 3\n",
+                   "Get_Level missing and Get_Current_Level 3", 2},
         // The first-run rule keeps what the keys hold; the mend
         // goes out in the same flush as the flag.
         BrokenPair{"FlagLostAndPairOutOfStep", "Get_Level int 9\nGet_Current_Level int 1\n",
