@@ -48,6 +48,7 @@ bool GameApp::app_started() {
     store.on_merge = [levels](const eng::SettingsValues& file, eng::SettingsValues& values) {
         merge_progress(file, values, levels);
     };
+    store.own_keys = {kKeyRunMoreThanOnce, kKeyLevel, kKeyCurrentLevel};
     const bool first_run = !store.get_bool(kKeyRunMoreThanOnce, false);
     if (first_run) set_first_run_defaults(store);
     // A broken pair is mended in the same flush as the first-run defaults.

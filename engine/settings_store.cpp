@@ -28,6 +28,9 @@ constexpr const char* kMaxFileText = "1 MiB";
 constexpr int kMaxLinks = 40;
 // A save waits this many milliseconds at most for another process's save.
 constexpr int kLockWaitMs = 5000;
+// Names a save tries for its temporary file: PATH.tmp, then PATH.tmp.1 to
+// this, where what stands at a name cannot be cleared away.
+constexpr int kMaxTempNames = 99;
 
 bool valid_key(const std::string& key) {
     if (key.empty()) return false;
@@ -214,39 +217,62 @@ bool lock(int fd) {
     return false;
 }
 
-// Opens PATH.tmp for a save and holds its lock until it is closed, so that
-// two processes saving one file take turns: each reads what the other wrote
-// before it merges and writes. -1, with *why, when it cannot.
-int open_locked_temp(const std::string& temp, std::string* why) {
-    for (int attempt = 0; attempt < 100; ++attempt) {
-        const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0644);
-        if (fd < 0) {
-            *why = std::strerror(errno);
-            return -1;
+// Takes the lock on the settings file's folder that every save holds from
+// before it clears its temporary path until after its rename, so that two
+// processes saving one file take turns (each reads what the other wrote
+// before it merges and writes), and what a save finds at a temporary path is
+// never another save's file half written. The folder's descriptor, also kept
+// to sync the rename, or -1 where the folder cannot be opened: a save then
+// goes on unlocked, as on a file system without locks. -2, with *why, when
+// another process keeps the lock.
+int lock_folder(const std::string& folder, std::string* why) {
+    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return -1;
+    if (lock(fd)) return fd;
+    ::close(fd);
+    *why = "another process keeps its folder locked";
+    return -2;
+}
+
+// Makes way at a temporary path: what stands there is not a save's own (the
+// folder is locked), so it is what a killed save left, or what a person or
+// another program put there. It is removed, never opened, followed or
+// emptied: a link goes and its target stays, a folder goes only when empty.
+// 0, or the errno of the removal.
+int clear_path(const std::string& path) {
+    struct stat st;
+    if (::lstat(path.c_str(), &st) != 0) return errno == ENOENT ? 0 : errno;
+    const int removed = S_ISDIR(st.st_mode) ? ::rmdir(path.c_str()) : ::unlink(path.c_str());
+    return removed == 0 || errno == ENOENT ? 0 : errno;
+}
+
+// Whether what stands at a temporary path is in the way for good (a folder
+// with files in it, something the store may not remove from a folder it may
+// write in), so that the next name is tried; any other error is the folder's.
+bool stays_in_the_way(int error) { return error == ENOTEMPTY || error == EEXIST || error == EPERM || error == EBUSY; }
+
+// A new, empty temporary file for a save, made only by the store and never
+// reached through a link: PATH.tmp, or PATH.tmp.1, PATH.tmp.2, ... where what
+// stands at a name cannot be cleared. The descriptor, with *temp its name, or
+// -1 with *why.
+int create_temp(const std::string& target, std::string* temp, std::string* why) {
+    for (int n = 0; n <= kMaxTempNames; ++n) {
+        const std::string name = target + ".tmp" + (n == 0 ? "" : "." + std::to_string(n));
+        const int cleared = clear_path(name);
+        if (cleared != 0 && stays_in_the_way(cleared)) continue;
+        const int fd =
+            cleared != 0 ? -1
+                         : ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC, 0644);
+        if (fd >= 0) {
+            *temp = name;
+            return fd;
         }
-        struct stat st;
-        if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-            *why = "it is not a regular file";
-            ::close(fd);
-            return -1;
-        }
-        if (!lock(fd)) {
-            *why = "another process keeps it locked";
-            ::close(fd);
-            return -1;
-        }
-        // The save that held the lock renamed this file over the settings
-        // file meanwhile: then a new temporary file is needed.
-        struct stat now;
-        if (::lstat(temp.c_str(), &now) == 0 && now.st_dev == st.st_dev && now.st_ino == st.st_ino) {
-            if (::ftruncate(fd, 0) == 0) return fd;
-            *why = std::strerror(errno);
-            ::close(fd);
-            return -1;
-        }
-        ::close(fd);
+        const int error = cleared != 0 ? cleared : errno;
+        if (error == EEXIST) continue;  // something came there meanwhile: it is not opened
+        *why = "cannot write " + name + ": " + std::strerror(error);
+        return -1;
     }
-    *why = "it keeps being replaced";
+    *why = "cannot write " + target + ".tmp: no free name for a temporary file beside it";
     return -1;
 }
 
@@ -274,6 +300,13 @@ bool parse_settings(const std::string& text, const std::string& path, bool log_l
         }
     }
     return true;
+}
+
+// The rename is only durable once the folder is synced.
+void sync_folder(int dir, const std::string& folder) {
+    if (dir < 0) return;
+    if (::fsync(dir) != 0)
+        log_tag(kEngineLogTag, "settings: cannot sync folder %s: %s", folder.c_str(), std::strerror(errno));
 }
 
 }  // namespace
@@ -407,19 +440,27 @@ bool SettingsStore::flush() {
     std::filesystem::create_directories(folder, ec);
     if (ec) return not_saved(path_, "cannot create folder " + folder + ": " + ec.message());
 
-    const std::string temp = target + ".tmp";
     std::string why;
-    const int fd = open_locked_temp(temp, &why);
-    if (fd < 0) return not_saved(path_, "cannot write " + temp + ": " + why);
-    const bool written = write_locked(fd, target, temp);
-    ::close(fd);  // and with it the lock
+    const int dir = lock_folder(folder, &why);
+    if (dir == -2) return not_saved(path_, "cannot write " + target + ".tmp: " + why);
+    std::string temp;
+    const int fd = create_temp(target, &temp, &why);
+    bool written = false;
+    if (fd < 0) {
+        not_saved(path_, why);
+    } else {
+        written = write_locked(fd, target, temp);
+        ::close(fd);
+        if (written) sync_folder(dir, folder);
+    }
+    if (dir >= 0) ::close(dir);  // and with it the lock
     if (!written) return false;
     if (on_flush) on_flush();
     return true;
 }
 
-// With the temporary file locked: what the file holds now, merged into the
-// store, then the store written beside it and renamed over it.
+// With the folder locked: what the file holds now, merged into the store,
+// then the store written to the temporary file and renamed over it.
 bool SettingsStore::write_locked(int fd, const std::string& target, const std::string& temp) {
     auto give_up = [&](const std::string& why) {
         ::unlink(temp.c_str());
@@ -443,27 +484,54 @@ bool SettingsStore::write_locked(int fd, const std::string& target, const std::s
     // Keys only the file holds came from another process: kept.
     for (const auto& entry : file.entries_) values_.entries_.insert(entry);
     if (on_merge) on_merge(file, values_);
+    if (!fit_read_limit())
+        return give_up(std::string("it would pass ") + kMaxFileText + " with the game's own keys alone");
 
-    text = std::string(kHeader) + "\n";
-    for (const auto& entry : values_.entries_) {
-        text += entry.first;
-        text += entry.second.is_bool ? (entry.second.number ? " bool true\n" : " bool false\n")
-                                     : " int " + std::to_string(entry.second.number) + "\n";
-    }
+    text = settings_text(values_);
     if (!write_all(fd, text) || ::fsync(fd) != 0) return give_up("cannot write " + temp + ": " + std::strerror(errno));
     if (::rename(temp.c_str(), target.c_str()) != 0) {
         const int rename_error = errno;
         return give_up(std::string("cannot replace it: ") + std::strerror(rename_error));
     }
-    // The rename itself is only durable once the folder is synced.
-    const std::string folder = folder_of(target);
-    const int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dir >= 0) {
-        if (::fsync(dir) != 0)
-            log_tag(kEngineLogTag, "settings: cannot sync folder %s: %s", folder.c_str(), std::strerror(errno));
-        ::close(dir);
-    }
     return true;
+}
+
+// A load reads no more than kMaxFileBytes, so no save writes more: keys the
+// store's owner does not use go from the end of the file, as few as fit.
+// False when its own keys alone would not fit; then nothing is dropped.
+bool SettingsStore::fit_read_limit() {
+    std::size_t size = std::strlen(kHeader) + 1, own = size;
+    for (const auto& entry : values_.entries_) {
+        const std::size_t line = entry_line(entry.first, entry.second).size();
+        size += line;
+        if (own_keys.count(entry.first)) own += line;
+    }
+    if (size <= kMaxFileBytes) return true;
+    if (own > kMaxFileBytes) return false;
+    int dropped = 0;
+    for (auto it = values_.entries_.end(); size > kMaxFileBytes;) {
+        --it;
+        if (own_keys.count(it->first)) continue;
+        size -= entry_line(it->first, it->second).size();
+        it = values_.entries_.erase(it);
+        ++dropped;
+    }
+    log_tag(kEngineLogTag,
+            "settings: %s would pass %s; %d keys the game does not use dropped, the last first, so that it can be "
+            "read again",
+            path_.c_str(), kMaxFileText, dropped);
+    return true;
+}
+
+std::string SettingsStore::entry_line(const std::string& key, const SettingsValues::Value& value) {
+    return key + (value.is_bool ? (value.number ? " bool true\n" : " bool false\n")
+                                : " int " + std::to_string(value.number) + "\n");
+}
+
+std::string SettingsStore::settings_text(const SettingsValues& values) {
+    std::string text = std::string(kHeader) + "\n";
+    for (const auto& entry : values.entries_) text += entry_line(entry.first, entry.second);
+    return text;
 }
 
 void SettingsStore::drop_unflushed() { load(); }
@@ -475,6 +543,7 @@ void SettingsStore::reset() {
     on_set = nullptr;
     on_flush = nullptr;
     on_merge = nullptr;
+    own_keys.clear();
 }
 
 }  // namespace eng

@@ -2,7 +2,10 @@
 // Persisted key-value settings: booleans and integers by key. Values set are
 // kept in memory until flush() writes the whole store atomically (temporary
 // file in the same folder, fsync, rename, fsync of the folder), so a crash at
-// any moment leaves the old file or the new one.
+// any moment leaves the old file or the new one. The temporary file PATH.tmp
+// is always a new file: whatever stands there (a killed save's file, a link,
+// a FIFO, an empty folder) is removed first, never opened or followed; where
+// it cannot be (a folder with files in it) PATH.tmp.1, .2, ... is used.
 //
 // The file is plain text: a header line "# defuse settings 1", then one
 // "KEY bool true|false" or "KEY int N" a line. A missing file is a new store.
@@ -21,10 +24,15 @@
 //
 // Every flush reads the file again first and hands what it holds to
 // on_merge, so a save can keep what another process saved since the load.
-// Two processes flushing at once take turns (a lock on the temporary file).
+// Two processes flushing at once take turns (a lock on the file's folder,
+// held from before the temporary file is made until after the rename).
+//
+// No flush writes more than a load reads (1 MiB): keys not in own_keys are
+// dropped from the end of the file, as few as fit, with one log line.
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <set>
 #include <string>
 
 namespace eng {
@@ -86,11 +94,17 @@ public:
     // already hold every key only the file has. What it changes in values is
     // written and kept, without on_set.
     std::function<void(const SettingsValues& file, SettingsValues& values)> on_merge;
-    void reset();  // forgets the path, every value and the three hooks
+    // The keys the game uses: a flush that must shrink the file to what a
+    // load reads drops other keys, never these.
+    std::set<std::string> own_keys;
+    void reset();  // forgets the path, every value, the three hooks and own_keys
 
 private:
     void load();
     bool write_locked(int fd, const std::string& target, const std::string& temp);
+    bool fit_read_limit();
+    static std::string entry_line(const std::string& key, const SettingsValues::Value& value);
+    static std::string settings_text(const SettingsValues& values);
     std::string path_;
     SettingsValues values_;
     std::string blocked_;  // why no save may write the file this run, or ""

@@ -523,6 +523,106 @@ TEST_F(ServicesStore, FlushLeavesOnlyTheFinalFile) {
     EXPECT_EQ(store().get_int("Get_Level"), 5);
 }
 
+// --- what a save finds at its temporary path ------------------------------------
+
+// The temporary file beside the settings file is the store's own, but a
+// person, a backup tool or another program may leave anything there. Each
+// maker puts one kind at temp; `outside` is a folder beside the settings
+// folder, whose files a save must never touch. "" when it did, else why it
+// cannot here (the case is skipped).
+struct StaleTemp {
+    const char* name;
+    std::string (*make)(const std::string& temp, const std::string& outside);
+    bool stays = false;  // a folder with files in it is not the store's to remove
+};
+
+void PrintTo(const StaleTemp& kind, std::ostream* os) { *os << kind.name; }
+
+std::string link_to(const std::string& to, const std::string& at) {
+    return ::symlink(to.c_str(), at.c_str()) == 0 ? "" : error_text("symlink");
+}
+
+const StaleTemp kStaleTemps[] = {
+    {"LinkToAMissingFile",
+     [](const std::string& temp, const std::string& outside) { return link_to(outside + "/not-there", temp); }},
+    {"LinkToAFileElsewhere",
+     [](const std::string& temp, const std::string& outside) { return link_to(outside + "/kept.txt", temp); }},
+    {"LinkToAFolderElsewhere",
+     [](const std::string& temp, const std::string& outside) { return link_to(outside, temp); }},
+    {"LinkToTheSettingsFile",
+     [](const std::string& temp, const std::string&) { return link_to("settings.txt", temp); }},
+    {"HardLinkToAFileElsewhere",
+     [](const std::string& temp, const std::string& outside) {
+         return ::link((outside + "/kept.txt").c_str(), temp.c_str()) == 0 ? "" : error_text("link");
+     }},
+    {"Fifo", [](const std::string& temp, const std::string&) { return make_fifo(temp); }},
+    {"Socket", [](const std::string& temp, const std::string&) { return make_socket(temp); }},
+    {"EmptyFolder", [](const std::string& temp,
+                       const std::string&) { return ::mkdir(temp.c_str(), 0755) == 0 ? "" : error_text("mkdir"); }},
+    {"FolderWithFiles",
+     [](const std::string& temp, const std::string&) {
+         if (::mkdir(temp.c_str(), 0755) != 0) return error_text("mkdir");
+         write_text(temp + "/inside", "not the store's");
+         return std::string();
+     },
+     true},
+    {"FileOfOldData",
+     [](const std::string& temp, const std::string&) {
+         write_text(temp, "# defuse settings 1\nGet_Level int 1\n");
+         return std::string();
+     }},
+};
+
+class ServicesStoreStaleTemp : public ServicesStore, public ::testing::WithParamInterface<StaleTemp> {};
+
+// Whatever stands at the temporary path never stops a save while the folder
+// can be written: the save lands in the settings file, nothing is written
+// through a link, and nothing outside the settings folder changes. What
+// stood there is gone afterwards, unless it is a folder that holds files.
+TEST_P(ServicesStoreStaleTemp, NeverStopsASaveNorReachesOutsideTheFolder) {
+    const StaleTemp& kind = GetParam();
+    const fs::path settings = dir_ / "game";
+    const fs::path outside = dir_ / "elsewhere";
+    fs::create_directories(settings);
+    fs::create_directories(outside);
+    write_text(outside / "kept.txt", "another program's file");
+    const std::string file = (settings / "settings.txt").string();
+    const std::string temp = file + ".tmp";
+    write_text(file, "# defuse settings 1\nGet_Level int 4\n");
+    const std::string why = kind.make(temp, outside.string());
+    if (!why.empty()) GTEST_SKIP() << "cannot make " << kind.name << " here: " << why;
+    const PathState kept = state_of((outside / "kept.txt").string());
+    const PathState stale = state_of(temp);
+
+    store().open(file);
+    store().set_int("Get_Level", 5);
+    ASSERT_TRUE(store().flush()) << (lines_.empty() ? "" : lines_[0]);
+    store().set_int("Get_Current_Level", 6);
+    ASSERT_TRUE(store().flush()) << (lines_.empty() ? "" : lines_[0]);
+    EXPECT_TRUE(lines_.empty()) << lines_[0];
+
+    EXPECT_EQ(file_text(file), "# defuse settings 1\nGet_Current_Level int 6\nGet_Level int 5\n");
+    EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(file)));
+    EXPECT_EQ(state_of((outside / "kept.txt").string()), kept);
+    EXPECT_EQ(file_text(outside / "kept.txt"), "another program's file");
+    std::vector<std::string> out;
+    for (const auto& e : fs::directory_iterator(outside)) out.push_back(e.path().filename().string());
+    EXPECT_EQ(out, std::vector<std::string>{"kept.txt"});
+    std::vector<std::string> names;
+    for (const auto& e : fs::directory_iterator(settings)) names.push_back(e.path().filename().string());
+    std::sort(names.begin(), names.end());
+    if (kind.stays) {
+        EXPECT_EQ(names, (std::vector<std::string>{"settings.txt", "settings.txt.tmp"}));
+        EXPECT_EQ(state_of(temp), stale);
+        EXPECT_EQ(file_text(temp + "/inside"), "not the store's");
+    } else {
+        EXPECT_EQ(names, std::vector<std::string>{"settings.txt"});
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, ServicesStoreStaleTemp, ::testing::ValuesIn(kStaleTemps),
+                         [](const ::testing::TestParamInfo<StaleTemp>& info) { return std::string(info.param.name); });
+
 // Another process may save the file between this store's load and its
 // flush: the flush reads the file again, keeps the keys only the file holds,
 // and lets on_merge decide the rest; what it changes is written and kept
@@ -575,6 +675,67 @@ TEST_F(ServicesStore, AFlushMergesWhatTheFileHoldsAtThatMoment) {
     store().on_merge = [](const eng::SettingsValues&, eng::SettingsValues&) {};
     store().reset();
     EXPECT_FALSE(store().on_merge);
+}
+
+// A save never writes what a load would refuse. A file just under 1 MiB of
+// keys the store's owner does not use (another program's) still takes the
+// owner's own keys: other keys go, the last first and no more than needed,
+// with one line that says how many; the owner's keys all stay, wherever they
+// sort.
+TEST_F(ServicesStore, ASaveNeverOutgrowsWhatALoadReads) {
+    constexpr std::size_t kReadLimit = 1u << 20;
+    auto other = [](int i) { return eng::format("other_%07d", i); };
+    std::string text = "# defuse settings 1\n";
+    int others = 0;
+    for (; text.size() + 24 <= kReadLimit; ++others) text += other(others) + " int 1\n";
+    write_text(path_, text);
+
+    store().own_keys = {"Get_Level", "isRunMoreThanOnce", "zz_own"};
+    store().open(path_);
+    ASSERT_TRUE(lines_.empty()) << lines_[0];
+    ASSERT_TRUE(store().has_key(other(others - 1)));
+    store().set_bool("isRunMoreThanOnce", true);
+    store().set_int("Get_Level", 5);
+    store().set_int("zz_own", 7);
+    ASSERT_TRUE(store().flush());
+
+    const std::string written = file_text(path_);
+    EXPECT_LE(written.size(), kReadLimit);
+    const std::size_t added = std::string("isRunMoreThanOnce bool true\nGet_Level int 5\nzz_own int 7\n").size();
+    const std::size_t line = other(0).size() + std::string(" int 1\n").size();
+    const int dropped = static_cast<int>((text.size() + added - kReadLimit + line - 1) / line);
+    EXPECT_EQ(lines_, std::vector<std::string>{eng::format(
+                          "engine: settings: %s would pass 1 MiB; %d keys the game does not use dropped, the last "
+                          "first, so that it can be read again",
+                          path_.c_str(), dropped)});
+    EXPECT_GT(written.size() + line, kReadLimit) << "more keys were dropped than needed";
+    EXPECT_FALSE(store().has_key(other(others - dropped)));
+    EXPECT_TRUE(store().has_key(other(others - dropped - 1)));
+
+    lines_.clear();
+    eng::SettingsStore again;
+    again.open(path_);
+    EXPECT_TRUE(lines_.empty()) << lines_[0];
+    EXPECT_TRUE(again.get_bool("isRunMoreThanOnce"));
+    EXPECT_EQ(again.get_int("Get_Level"), 5);
+    EXPECT_EQ(again.get_int("zz_own"), 7);
+    EXPECT_TRUE(again.has_key(other(0)));
+    EXPECT_TRUE(again.has_key(other(others - dropped - 1)));
+    EXPECT_FALSE(again.has_key(other(others - dropped)));
+
+    // Once it fits, a save drops nothing more.
+    store().set_int("Get_Level", 6);
+    ASSERT_TRUE(store().flush());
+    EXPECT_TRUE(lines_.empty()) << lines_[0];
+    EXPECT_EQ(file_text(path_).size(), written.size());
+
+    // Keys of the owner's own that could never fit are not saved at all.
+    store().own_keys.insert(std::string(kReadLimit, 'k'));
+    store().set_int(std::string(kReadLimit, 'k'), 1);
+    EXPECT_FALSE(store().flush());
+    EXPECT_TRUE(logged(path_ + " not saved: it would pass 1 MiB with the game's own keys alone"))
+        << (lines_.empty() ? "" : lines_[0]);
+    EXPECT_EQ(file_text(path_).size(), written.size());
 }
 
 TEST_F(ServicesStore, FailedFlushIsLoggedAndKeepsTheOldFile) {

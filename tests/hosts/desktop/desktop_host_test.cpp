@@ -6,6 +6,7 @@
 #include <stdlib.h>
 
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -483,8 +484,10 @@ TEST_F(DesktopHostTest, EscapeAndClosingQuitWithoutFlushing) {
 // The terminal shows what the player must know (a missing asset, a save
 // that failed) and, only with --verbose, the game's own debug lines.
 TEST_F(DesktopHostTest, TheGamesDebugLogReachesTheTerminalOnlyWhenVerbose) {
-    // A store whose temporary file cannot be made: every save fails.
-    std::filesystem::create_directories(options.host.store + ".tmp");
+    // A store whose folder cannot be made (a file stands in its place):
+    // every save fails.
+    std::ofstream(temp + "/blocker") << "a file where the store's folder should be";
+    options.host.store = temp + "/blocker/settings.txt";
     options.host.window = eng::Size(800, 600);
     for (const bool verbose : {false, true}) {
         SCOPED_TRACE(verbose ? "--verbose" : "quiet");
