@@ -31,7 +31,7 @@
 #include <vector>
 
 #include "app/game_app.h"
-#include "common/game_state.h"
+#include "app/game_reset.h"
 #include "engine/engine.h"
 #include "hosts/desktop/desktop_host.h"
 #include "hosts/desktop/script_player.h"
@@ -169,8 +169,7 @@ bool measure(const ScreenCase& screen, const Settings& settings, Sample* out, st
     options.host.random = {2, 0};
     options.mute = true;
 
-    eng::reset_engine();
-    reset_game_state();
+    reset_game();
     eng::set_log_sink([](const std::string&, const std::string&) {});
     bool ok = false;
     {
@@ -225,8 +224,7 @@ bool measure(const ScreenCase& screen, const Settings& settings, Sample* out, st
             }
         }
     }
-    eng::reset_engine();
-    reset_game_state();
+    reset_game();
     eng::set_log_sink(nullptr);
     return ok;
 }

@@ -14,6 +14,7 @@
 #include <filesystem>
 #include <sstream>
 #include <system_error>
+#include <utility>
 
 #include "log.h"
 
@@ -364,8 +365,9 @@ std::string SettingsStore::default_path() {
     return base + "/defuse/settings.txt";
 }
 
-void SettingsStore::open(const std::string& path) {
+void SettingsStore::open(const std::string& path, SettingsRules rules) {
     path_ = path;
+    rules_ = std::move(rules);
     load();
 }
 
@@ -483,7 +485,7 @@ bool SettingsStore::write_locked(int fd, const std::string& target, const std::s
     }
     // Keys only the file holds came from another process: kept.
     for (const auto& entry : file.entries_) values_.entries_.insert(entry);
-    if (on_merge) on_merge(file, values_);
+    if (rules_.merge) rules_.merge(file, values_);
     if (!fit_read_limit())
         return give_up(std::string("it would pass ") + kMaxFileText + " with the game's own keys alone");
 
@@ -504,14 +506,14 @@ bool SettingsStore::fit_read_limit() {
     for (const auto& entry : values_.entries_) {
         const std::size_t line = entry_line(entry.first, entry.second).size();
         size += line;
-        if (own_keys.count(entry.first)) own += line;
+        if (rules_.own_keys.count(entry.first)) own += line;
     }
     if (size <= kMaxFileBytes) return true;
     if (own > kMaxFileBytes) return false;
     int dropped = 0;
     for (auto it = values_.entries_.end(); size > kMaxFileBytes;) {
         --it;
-        if (own_keys.count(it->first)) continue;
+        if (rules_.own_keys.count(it->first)) continue;
         size -= entry_line(it->first, it->second).size();
         it = values_.entries_.erase(it);
         ++dropped;
@@ -540,10 +542,9 @@ void SettingsStore::reset() {
     path_.clear();
     values_ = SettingsValues();
     blocked_.clear();
+    rules_ = SettingsRules();
     on_set = nullptr;
     on_flush = nullptr;
-    on_merge = nullptr;
-    own_keys.clear();
 }
 
 }  // namespace eng

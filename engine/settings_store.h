@@ -22,13 +22,15 @@
 // flush writes anything over or beside it. So is a bad file that cannot be
 // moved aside (no free name).
 //
-// Every flush reads the file again first and hands what it holds to
-// on_merge, so a save can keep what another process saved since the load.
-// Two processes flushing at once take turns (a lock on the file's folder,
-// held from before the temporary file is made until after the rename).
+// Every flush reads the file again first and hands what it holds to the
+// merge rule the store was opened with (SettingsRules), so a save can keep
+// what another process saved since the load. Two processes flushing at once
+// take turns (a lock on the file's folder, held from before the temporary
+// file is made until after the rename).
 //
-// No flush writes more than a load reads (1 MiB): keys not in own_keys are
-// dropped from the end of the file, as few as fit, with one log line.
+// No flush writes more than a load reads (1 MiB): keys that are not among the
+// rules' own keys are dropped from the end of the file, as few as fit, with
+// one log line.
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -59,6 +61,21 @@ private:
     std::map<std::string, Value> entries_;
 };
 
+// How the store's owner wants its values kept: part of opening a store, and
+// kept with that file until the next open or reset. A store opened without
+// rules keeps the keys only the file holds and nothing more at a flush, and
+// may drop any key to stay readable.
+struct SettingsRules {
+    // Called by every flush before it writes, with what the file holds at
+    // that moment (empty when there is none) and the store's values, which
+    // already hold every key only the file has. What it changes in values is
+    // written and kept, without on_set.
+    std::function<void(const SettingsValues& file, SettingsValues& values)> merge;
+    // The keys the owner uses: a flush that must shrink the file to what a
+    // load reads drops other keys, never these.
+    std::set<std::string> own_keys;
+};
+
 class SettingsStore {
 public:
     static SettingsStore& instance();
@@ -66,9 +83,11 @@ public:
     // $XDG_DATA_HOME/defuse/settings.txt, or ~/.local/share/defuse/... when
     // XDG_DATA_HOME is unset or empty.
     static std::string default_path();
-    // Chooses the file and loads it; values in memory are replaced.
-    void open(const std::string& path);
+    // Chooses the file and its rules, and loads it; values in memory are
+    // replaced.
+    void open(const std::string& path, SettingsRules rules = {});
     const std::string& path() const { return path_; }
+    const SettingsRules& rules() const { return rules_; }
 
     bool get_bool(const std::string& key, bool default_value = false) const;
     int get_int(const std::string& key, int default_value = 0) const;
@@ -89,15 +108,7 @@ public:
     // ignored by set_*.
     std::function<void(const std::string& key, const std::string& value)> on_set;
     std::function<void()> on_flush;
-    // Called by every flush before it writes, with what the file holds at
-    // that moment (empty when there is none) and the store's values, which
-    // already hold every key only the file has. What it changes in values is
-    // written and kept, without on_set.
-    std::function<void(const SettingsValues& file, SettingsValues& values)> on_merge;
-    // The keys the game uses: a flush that must shrink the file to what a
-    // load reads drops other keys, never these.
-    std::set<std::string> own_keys;
-    void reset();  // forgets the path, every value, the three hooks and own_keys
+    void reset();  // forgets the path, its rules, every value and both hooks
 
 private:
     void load();
@@ -106,6 +117,7 @@ private:
     static std::string entry_line(const std::string& key, const SettingsValues::Value& value);
     static std::string settings_text(const SettingsValues& values);
     std::string path_;
+    SettingsRules rules_;
     SettingsValues values_;
     std::string blocked_;  // why no save may write the file this run, or ""
 };

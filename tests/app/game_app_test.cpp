@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "app/game_app.h"
+#include "app/game_settings.h"
 #include "common/game_state.h"
 #include "screens/level_screen.h"
 #include "screens/loading_screen.h"
@@ -47,7 +48,7 @@ protected:
             store.set_int(kKeyCurrentLevel, current);
         }
         ASSERT_TRUE(store.flush());
-        store.open(store_path());
+        open_game_settings(store_path());
     }
 
     void start() {
@@ -172,8 +173,7 @@ TEST_P(BrokenProgress, IsMendedToTheMostEitherKeyShows) {
     const BrokenPair& c = GetParam();
     std::ofstream(store_path(), std::ios::trunc) << "# defuse settings 1\n"
                                                  << (c.flag ? "isRunMoreThanOnce bool true\n" : "") << c.lines;
-    eng::SettingsStore& store = eng::SettingsStore::instance();
-    store.open(store_path());
+    open_game_settings(store_path());
     record_store();
     start();
 
@@ -254,7 +254,7 @@ class StoreThatLostTheFlag : public GameAppTest, public ::testing::WithParamInte
 TEST_P(StoreThatLostTheFlag, KeepsItsProgress) {
     std::ofstream(store_path(), std::ios::trunc) << GetParam();
     eng::SettingsStore& store = eng::SettingsStore::instance();
-    store.open(store_path());
+    open_game_settings(store_path());
     record_store();
     start();
     EXPECT_EQ(store_events_, (std::vector<std::string>{"set isRunMoreThanOnce true", "flush"}));

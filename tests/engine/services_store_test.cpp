@@ -625,10 +625,18 @@ INSTANTIATE_TEST_SUITE_P(Kinds, ServicesStoreStaleTemp, ::testing::ValuesIn(kSta
 
 // Another process may save the file between this store's load and its
 // flush: the flush reads the file again, keeps the keys only the file holds,
-// and lets on_merge decide the rest; what it changes is written and kept
-// without a set of its own.
+// and lets the merge rule the store was opened with decide the rest; what it
+// changes is written and kept without a set of its own.
 TEST_F(ServicesStore, AFlushMergesWhatTheFileHoldsAtThatMoment) {
-    store().open(path_);
+    std::vector<std::string> seen;
+    eng::SettingsRules rules;
+    rules.merge = [&seen](const eng::SettingsValues& file, eng::SettingsValues& values) {
+        seen.push_back("file shared " + std::to_string(file.get_int("shared", -1)) + ", mine " +
+                       std::to_string(file.get_int("mine", -1)) + "; values theirs " +
+                       std::to_string(values.get_int("theirs", -1)));
+        values.set_int("shared", std::max(file.get_int("shared"), values.get_int("shared")));
+    };
+    store().open(path_, rules);
     store().set_int("mine", 1);
     store().set_int("shared", 4);
     std::vector<std::string> sets;
@@ -640,13 +648,6 @@ TEST_F(ServicesStore, AFlushMergesWhatTheFileHoldsAtThatMoment) {
         other.set_int("shared", 9);
         ASSERT_TRUE(other.flush());
     }
-    std::vector<std::string> seen;
-    store().on_merge = [&seen](const eng::SettingsValues& file, eng::SettingsValues& values) {
-        seen.push_back("file shared " + std::to_string(file.get_int("shared", -1)) + ", mine " +
-                       std::to_string(file.get_int("mine", -1)) + "; values theirs " +
-                       std::to_string(values.get_int("theirs", -1)));
-        values.set_int("shared", std::max(file.get_int("shared"), values.get_int("shared")));
-    };
     ASSERT_TRUE(store().flush());
     EXPECT_EQ(seen, std::vector<std::string>{"file shared 9, mine -1; values theirs 5"});
     EXPECT_TRUE(sets.empty()) << (sets.empty() ? "" : sets[0]);
@@ -654,13 +655,15 @@ TEST_F(ServicesStore, AFlushMergesWhatTheFileHoldsAtThatMoment) {
     EXPECT_EQ(store().get_int("theirs"), 5);
     EXPECT_EQ(file_text(path_), "# defuse settings 1\nmine int 1\nshared int 9\ntheirs int 5\n");
 
-    // With the file gone, the merge sees nothing; without a merge the store's
-    // own values win.
+    // With the file gone, the merge sees nothing.
     fs::remove(path_);
     seen.clear();
     ASSERT_TRUE(store().flush());
     EXPECT_EQ(seen, std::vector<std::string>{"file shared -1, mine -1; values theirs 5"});
-    store().on_merge = nullptr;
+
+    // A store opened without rules keeps the keys only the file holds; for
+    // the others its own values win.
+    store().open(path_);
     {
         eng::SettingsStore other;
         other.open(path_);
@@ -671,10 +674,13 @@ TEST_F(ServicesStore, AFlushMergesWhatTheFileHoldsAtThatMoment) {
     ASSERT_TRUE(store().flush());
     EXPECT_EQ(file_text(path_), "# defuse settings 1\nmine int 1\nnew bool true\nshared int 9\ntheirs int 5\n");
     EXPECT_TRUE(lines_.empty()) << (lines_.empty() ? "" : lines_[0]);
+    EXPECT_EQ(seen.size(), 1u) << "the rules of the last open are gone with it";
 
-    store().on_merge = [](const eng::SettingsValues&, eng::SettingsValues&) {};
+    // The rules go with the file: a reset forgets them.
+    store().open(path_, rules);
+    EXPECT_TRUE(store().rules().merge);
     store().reset();
-    EXPECT_FALSE(store().on_merge);
+    EXPECT_FALSE(store().rules().merge);
 }
 
 // A save never writes what a load would refuse. A file just under 1 MiB of
@@ -690,8 +696,9 @@ TEST_F(ServicesStore, ASaveNeverOutgrowsWhatALoadReads) {
     for (; text.size() + 24 <= kReadLimit; ++others) text += other(others) + " int 1\n";
     write_text(path_, text);
 
-    store().own_keys = {"Get_Level", "isRunMoreThanOnce", "zz_own"};
-    store().open(path_);
+    eng::SettingsRules rules;
+    rules.own_keys = {"Get_Level", "isRunMoreThanOnce", "zz_own", std::string(kReadLimit, 'k')};
+    store().open(path_, rules);
     ASSERT_TRUE(lines_.empty()) << lines_[0];
     ASSERT_TRUE(store().has_key(other(others - 1)));
     store().set_bool("isRunMoreThanOnce", true);
@@ -730,7 +737,6 @@ TEST_F(ServicesStore, ASaveNeverOutgrowsWhatALoadReads) {
     EXPECT_EQ(file_text(path_).size(), written.size());
 
     // Keys of the owner's own that could never fit are not saved at all.
-    store().own_keys.insert(std::string(kReadLimit, 'k'));
     store().set_int(std::string(kReadLimit, 'k'), 1);
     EXPECT_FALSE(store().flush());
     EXPECT_TRUE(logged(path_ + " not saved: it would pass 1 MiB with the game's own keys alone"))

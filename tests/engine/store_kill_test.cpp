@@ -292,12 +292,13 @@ TEST_F(StoreKill, AReadOnlyFolderKeepsItsFileThroughEveryKill) {
 // process's last finished save (or the one it was in the middle of), and
 // neither ever writes the other's count back down.
 int count_forever(const std::string& path, const std::string& own, int report) {
-    eng::SettingsStore& store = eng::SettingsStore::instance();
-    store.on_merge = [](const eng::SettingsValues& file, eng::SettingsValues& values) {
+    eng::SettingsRules rules;
+    rules.merge = [](const eng::SettingsValues& file, eng::SettingsValues& values) {
         for (const char* key : {"a", "b"})
             values.set_int(key, std::max(file.get_int(key, -1), values.get_int(key, -1)));
     };
-    store.open(path);
+    eng::SettingsStore& store = eng::SettingsStore::instance();
+    store.open(path, rules);
     for (int n = store.get_int(own, -1) + 1;; ++n) {
         store.set_int(own, n);
         if (store.flush()) write_report(report, "saved " + std::to_string(n) + "\n");

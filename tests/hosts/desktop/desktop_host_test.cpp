@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "app/game_app.h"
-#include "common/game_state.h"
+#include "app/game_reset.h"
 #include "engine/engine.h"
 #include "hosts/desktop/desktop_host.h"
 #include "hosts/desktop/window_geometry.h"
@@ -89,7 +89,7 @@ protected:
         // driver is loaded, so none of the leaks some leave behind at exit.
         setenv("SDL_RENDER_DRIVER", "software", 1);
         setenv("SDL_FRAMEBUFFER_ACCELERATION", "0", 1);
-        eng::reset_engine();
+        reset_game();
         eng::set_log_sink([this](const std::string&, const std::string& text) { log.push_back(text); });
         char pattern[] = "/tmp/defuse-host-XXXXXX";
         ASSERT_NE(mkdtemp(pattern), nullptr);
@@ -99,7 +99,7 @@ protected:
     }
     void TearDown() override {
         host.reset();
-        eng::reset_engine();
+        reset_game();
         eng::set_log_sink(nullptr);
         std::error_code ec;
         std::filesystem::remove_all(temp, ec);
@@ -234,8 +234,7 @@ TEST_F(DesktopHostTest, TheGameStartsInTheHostsViewAndMakesNoneOfItsOwn) {
     EXPECT_EQ(eng::Director::instance().view()->title(), "defuse");
     EXPECT_STREQ(SDL_GetWindowTitle(host->window()), "defuse");
     host.reset();
-    eng::reset_engine();
-    reset_game_state();
+    reset_game();
 }
 
 // Mouse presses reach the game at the design points they stand over, on a
@@ -491,8 +490,7 @@ TEST_F(DesktopHostTest, TheGamesDebugLogReachesTheTerminalOnlyWhenVerbose) {
     options.host.window = eng::Size(800, 600);
     for (const bool verbose : {false, true}) {
         SCOPED_TRACE(verbose ? "--verbose" : "quiet");
-        eng::reset_engine();
-        reset_game_state();
+        reset_game();
         options.verbose = verbose;
         testing::internal::CaptureStderr();
         {
@@ -504,8 +502,7 @@ TEST_F(DesktopHostTest, TheGamesDebugLogReachesTheTerminalOnlyWhenVerbose) {
             eng::log("X==>%f,Y==%f", 1.0, 2.0);
         }
         const std::string err = testing::internal::GetCapturedStderr();
-        eng::reset_engine();
-        reset_game_state();
+        reset_game();
         EXPECT_NE(err.find("engine: missing asset: no-such-image.png\n"), std::string::npos) << err;
         EXPECT_NE(err.find("engine: settings: " + options.host.store + " not saved: "), std::string::npos) << err;
         for (const char* debug : {"main: creating the application\n", "defuse: Get_Level====", "defuse: X==>1.0"})

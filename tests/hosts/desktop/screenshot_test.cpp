@@ -17,7 +17,7 @@
 #include <vector>
 
 #include "app/game_app.h"
-#include "common/game_state.h"
+#include "app/game_reset.h"
 #include "engine/engine.h"
 #include "hosts/desktop/desktop_host.h"
 #include "hosts/desktop/script_player.h"
@@ -83,15 +83,13 @@ protected:
         char pattern[] = "/tmp/defuse-shot-XXXXXX";
         ASSERT_NE(mkdtemp(pattern), nullptr);
         temp_ = pattern;
-        eng::reset_engine();
-        reset_game_state();
+        reset_game();
         eng::set_log_sink([](const std::string&, const std::string&) {});
     }
     void TearDown() override {
         host_.reset();
         app_.reset();
-        eng::reset_engine();
-        reset_game_state();
+        reset_game();
         eng::set_log_sink(nullptr);
         std::error_code ec;
         std::filesystem::remove_all(temp_, ec);
