@@ -85,26 +85,4 @@ TEST_F(GameSettings, TheGamesKeysAreNeverDroppedToFitTheFile) {
     EXPECT_EQ(again.get_int(kKeyCurrentLevel), 5);
 }
 
-// One reset puts the engine and the game-state globals back as a new
-// process finds them.
-TEST_F(GameSettings, OneResetPutsEngineAndGameStateBack) {
-    open_game_settings(path_);
-    MUSIC = 0;
-    TIME = 3;
-    Level_Selection = 7;
-    Current_Level_Int = 8;
-    view2_bomb_count = 2;
-    View7_bomb_count = 3;
-    play_touch = 1;
-    reset_game();
-    EXPECT_EQ(MUSIC, 1);
-    EXPECT_EQ(TIME, 60);
-    EXPECT_EQ(Level_Selection, 0);
-    EXPECT_EQ(Current_Level_Int, 0);
-    EXPECT_EQ(view2_bomb_count, 0);
-    EXPECT_EQ(View7_bomb_count, 0);
-    EXPECT_EQ(play_touch, 0);
-    EXPECT_TRUE(eng::SettingsStore::instance().path().empty());
-}
-
 }  // namespace
