@@ -1,5 +1,7 @@
 #include "app/game_settings.h"
 
+#include <utility>
+
 #include "common/game_state.h"
 #include "common/progress.h"
 #include "stages/levels.h"
@@ -15,3 +17,7 @@ eng::SettingsRules game_settings_rules() {
 }
 
 void open_game_settings(const std::string& path) { eng::SettingsStore::instance().open(path, game_settings_rules()); }
+
+void open_game_settings(std::unique_ptr<eng::SettingsStorage> storage) {
+    eng::SettingsStore::instance().open(std::move(storage), game_settings_rules());
+}

@@ -1,41 +1,39 @@
 #pragma once
 // Persisted key-value settings: booleans and integers by key. Values set are
-// kept in memory until flush() writes the whole store atomically (temporary
-// file in the same folder, fsync, rename, fsync of the folder), so a crash at
-// any moment leaves the old file or the new one. The temporary file PATH.tmp
-// is always a new file: whatever stands there (a killed save's file, a link,
-// a FIFO, an empty folder) is removed first, never opened or followed; where
-// it cannot be (a folder with files in it) PATH.tmp.1, .2, ... is used.
+// kept in memory until flush() writes the whole store at once to its storage
+// (settings_storage.h): a file (settings_file.h: temporary file, fsync,
+// rename), or a host's own, such as a web page's localStorage. The rules
+// below are the same over every storage.
 //
-// The file is plain text: a header line "# defuse settings 1", then one
-// "KEY bool true|false" or "KEY int N" a line. A missing file is a new store.
-// A file that was read but has no header is logged, moved aside to
-// "PATH.corrupt" (or "PATH.corrupt.N"), never deleted, and read as empty. A
+// The text is a header line "# defuse settings 1", then one
+// "KEY bool true|false" or "KEY int N" a line. Nothing stored is a new store.
+// A text that was read but has no header is logged, kept aside (a file moves
+// to "PATH.corrupt" or "PATH.corrupt.N"), never deleted, and read as empty. A
 // line that does not parse is logged and ignored.
 //
-// The file is only ever a regular file, reached directly or through
-// symbolic links; a save through a link writes the link's target and the
-// link stays. Anything else (a folder, a FIFO, a device, a socket, a file
-// over 1 MiB, no permission, an I/O error) is never read past that cap and
-// may still hold the player's progress: it is logged and left exactly as it
-// is, the store runs on the defaults in memory, and until the next open() no
-// flush writes anything over or beside it. So is a bad file that cannot be
-// moved aside (no free name).
+// What cannot be read (for a file: a folder, a FIFO, a device, a socket, no
+// permission, an I/O error; for any storage, a text over 1 MiB) may still
+// hold the player's progress: it is logged and left exactly as it is, the
+// store runs on the defaults in memory, and until the next open() no flush
+// writes anything over or beside it. So is a bad text that cannot be kept
+// aside.
 //
-// Every flush reads the file again first and hands what it holds to the
+// Every flush reads the storage again first and hands what it holds to the
 // merge rule the store was opened with (SettingsRules), so a save can keep
-// what another process saved since the load. Two processes flushing at once
-// take turns (a lock on the file's folder, held from before the temporary
-// file is made until after the rename).
+// what another process saved since the load; a storage shared by processes
+// makes them take turns (a file: a lock on its folder).
 //
 // No flush writes more than a load reads (1 MiB): keys that are not among the
-// rules' own keys are dropped from the end of the file, as few as fit, with
+// rules' own keys are dropped from the end of the text, as few as fit, with
 // one log line.
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <memory>
 #include <set>
 #include <string>
+
+#include "settings_storage.h"
 
 namespace eng {
 
@@ -84,9 +82,13 @@ public:
     // XDG_DATA_HOME is unset or empty.
     static std::string default_path();
     // Chooses the file and its rules, and loads it; values in memory are
-    // replaced.
+    // replaced. An empty path is no file: nothing is loaded or saved.
     void open(const std::string& path, SettingsRules rules = {});
-    const std::string& path() const { return path_; }
+    // The same over any storage (settings_storage.h): the store's rules and
+    // log lines are the same over every storage.
+    void open(std::unique_ptr<SettingsStorage> storage, SettingsRules rules = {});
+    // The storage's name (a file's path), "" when none is open.
+    std::string path() const;
     const SettingsRules& rules() const { return rules_; }
 
     bool get_bool(const std::string& key, bool default_value = false) const;
@@ -112,11 +114,13 @@ public:
 
 private:
     void load();
-    bool write_locked(int fd, const std::string& target, const std::string& temp);
-    bool fit_read_limit();
+    StorageRead read_text();
+    bool keep_aside();
+    bool save_turn(const std::string& name);
+    bool fit_read_limit(const std::string& name);
     static std::string entry_line(const std::string& key, const SettingsValues::Value& value);
     static std::string settings_text(const SettingsValues& values);
-    std::string path_;
+    std::unique_ptr<SettingsStorage> storage_;
     SettingsRules rules_;
     SettingsValues values_;
     std::string blocked_;  // why no save may write the file this run, or ""

@@ -11,6 +11,7 @@
 #include "app/game_app.h"
 #include "app/game_settings.h"
 #include "common/game_state.h"
+#include "engine/settings_memory.h"
 #include "screens/level_screen.h"
 #include "screens/loading_screen.h"
 #include "stages/levels.h"
@@ -137,6 +138,28 @@ TEST_F(GameAppTest, LaterRunLoadsSavedProgressAndWritesNothing) {
     EXPECT_EQ(Current_Level_Int, 4);
     EXPECT_TRUE(logged("Get_Level============================================3"));
     EXPECT_TRUE(logged("Current_Level_Int========================================4"));
+}
+
+// A host that keeps the settings text elsewhere (a web page's storage) gets
+// the same game: the first run's text is the file's, and a damaged pair
+// there is mended by the same rules and saved back; the map opens as far.
+TEST_F(GameAppTest, ProgressKeptInAHostsOwnStorageFollowsTheSameRules) {
+    auto shelf = std::make_shared<eng::MemoryShelf>();
+    open_game_settings(std::make_unique<eng::MemoryStorage>(shelf, "defuse-settings"));
+    start();
+    EXPECT_EQ(shelf->items["defuse-settings"],
+              "# defuse settings 1\nGet_Current_Level int 1\nGet_Level int 0\nisRunMoreThanOnce bool true\n");
+
+    app_ = std::make_unique<GameApp>();
+    shelf->items["defuse-settings"] = "# defuse settings 1\nGet_Level int 77\nGet_Current_Level int 44\n";
+    open_game_settings(std::make_unique<eng::MemoryStorage>(shelf, "defuse-settings"));
+    start();
+    EXPECT_TRUE(
+        logged("progress: Get_Level 77 and Get_Current_Level 44 are not one pair; set to 9 and 10, the most "
+               "progress either shows"));
+    EXPECT_EQ(shelf->items["defuse-settings"],
+              "# defuse settings 1\nGet_Current_Level int 10\nGet_Level int 9\nisRunMoreThanOnce bool true\n");
+    EXPECT_EQ(Level_Selection, 9);
 }
 
 // Without either key no level would ever be the next to clear: the pair is

@@ -16,12 +16,15 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <map>
+#include <memory>
 #include <ostream>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "engine/log.h"
+#include "engine/settings_memory.h"
 #include "engine/settings_store.h"
 #include "tests/support/child_process.h"
 #include "tests/support/file_text.h"
@@ -821,6 +824,233 @@ TEST_F(ServicesStore, CallbacksSeeSetsAndSuccessfulFlushes) {
     EXPECT_FALSE(store().on_set);
     EXPECT_FALSE(store().on_flush);
     EXPECT_FALSE(store().has_key("a"));
+}
+
+// --- over storage that is not a file ------------------------------------------
+
+// Texts kept by key in memory, as a web page's localStorage keeps them. The
+// store's rules are the file's: nothing stored is a new store, a damaged text
+// is kept aside and never lost, storage that cannot be read is never written
+// over that run, and a save that fails says so and keeps the values in memory.
+constexpr const char* kKey = "defuse-settings";
+constexpr const char* kStoredProgress = "# defuse settings 1\nGet_Current_Level int 6\nGet_Level int 5\n";
+
+class StoreOverMemory : public ServicesStore {
+protected:
+    // The store opened on the shelf, as a page does at every load.
+    void open() { store().open(std::make_unique<eng::MemoryStorage>(shelf_, kKey)); }
+    std::string held(const std::string& key = kKey) const {
+        const auto it = shelf_->items.find(key);
+        return it == shelf_->items.end() ? "(nothing)" : it->second;
+    }
+    // What a first start does: the defaults set, then a save.
+    bool start_first_run() {
+        store().set_bool("isRunMoreThanOnce", true);
+        store().set_int("Get_Level", 0);
+        store().set_int("Get_Current_Level", 1);
+        return store().flush();
+    }
+
+    std::shared_ptr<eng::MemoryShelf> shelf_ = std::make_shared<eng::MemoryShelf>();
+};
+
+// Nothing stored is a first run; what a save writes is the very text a
+// settings file holds, and the next load (a reload) reads it back.
+TEST_F(StoreOverMemory, NothingStoredIsANewStoreAndASaveWritesTheFilesText) {
+    open();
+    EXPECT_FALSE(store().has_key("isRunMoreThanOnce"));
+    EXPECT_EQ(store().path(), kKey);
+    store().set_int("Get_Level", 3);
+    store().set_int("Get_Current_Level", 4);
+    store().set_bool("isRunMoreThanOnce", true);
+    ASSERT_TRUE(store().flush());
+
+    eng::SettingsStore file;
+    file.open(path_);
+    file.set_bool("isRunMoreThanOnce", true);
+    file.set_int("Get_Current_Level", 4);
+    file.set_int("Get_Level", 3);
+    ASSERT_TRUE(file.flush());
+    EXPECT_EQ(held(), file_text(path_));
+
+    store().reset();
+    open();
+    EXPECT_EQ(store().get_int("Get_Level"), 3);
+    EXPECT_EQ(store().get_int("Get_Current_Level"), 4);
+    EXPECT_TRUE(lines_.empty()) << lines_[0];
+}
+
+// A damaged text is moved aside under the first free name, never deleted;
+// the store starts empty and its next save writes a good text.
+TEST_F(StoreOverMemory, ADamagedTextIsKeptAsideAndTheNextSaveWritesAGoodOne) {
+    const std::vector<std::string> damaged = {"Get_Level int 9\n", "", "# defuse settings 2\nGet_Level int 9\n"};
+    for (std::size_t i = 0; i < damaged.size(); ++i) {
+        SCOPED_TRACE(i);
+        shelf_->items[kKey] = damaged[i];
+        lines_.clear();
+        open();
+        const std::string aside = i == 0 ? "defuse-settings.corrupt" : "defuse-settings.corrupt." + std::to_string(i);
+        EXPECT_EQ(lines_,
+                  (std::vector<std::string>{"engine: settings: defuse-settings is not a settings file; starting empty",
+                                            "engine: settings: moved defuse-settings aside to " + aside}));
+        EXPECT_EQ(held(aside), damaged[i]);
+        EXPECT_EQ(held(), "(nothing)");
+        EXPECT_FALSE(store().has_key("Get_Level"));
+        ASSERT_TRUE(start_first_run());
+        EXPECT_EQ(held(),
+                  "# defuse settings 1\nGet_Current_Level int 1\nGet_Level int 0\nisRunMoreThanOnce bool true\n");
+    }
+    EXPECT_EQ(shelf_->items.size(), damaged.size() + 1);
+}
+
+// Storage that cannot be read when the game starts (disabled, refused to
+// the page, a text over 1 MiB) may still hold the player's progress: one
+// clear line, the defaults, and no save writes over it until the next load,
+// even once it could be read again.
+TEST_F(StoreOverMemory, StorageThatCannotBeReadAtStartIsNeverWrittenThatRun) {
+    struct Case {
+        const char* label;
+        const char* unreadable;  // the shelf's words, or null
+        std::string text;
+        const char* why;
+    };
+    const Case cases[] = {
+        {"disabled", "the browser refuses storage to this page", kStoredProgress,
+         "the browser refuses storage to this page"},
+        {"over 1 MiB", nullptr, std::string(kStoredProgress) + std::string(1u << 20, '\n'),
+         "larger than 1 MiB, too large for a settings file"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        shelf_->items = {{kKey, c.text}};
+        shelf_->unreadable = c.unreadable ? c.unreadable : "";
+        lines_.clear();
+        open();
+        EXPECT_EQ(lines_,
+                  std::vector<std::string>{std::string("engine: settings: cannot read defuse-settings: ") + c.why +
+                                           "; playing on the defaults, and nothing is saved there this run"});
+        EXPECT_FALSE(store().has_key("Get_Level"));
+        shelf_->unreadable.clear();
+        lines_.clear();
+        EXPECT_FALSE(start_first_run());
+        EXPECT_FALSE(store().flush());
+        EXPECT_EQ(lines_, std::vector<std::string>(2,
+                                                   "engine: settings: defuse-settings not saved: it could not be read "
+                                                   "when the game started; the game plays on with the values in "
+                                                   "memory"));
+        EXPECT_EQ(store().get_int("Get_Level", -1), 0) << "the values stay in memory";
+        EXPECT_EQ(shelf_->items, (std::map<std::string, std::string>{{kKey, c.text}}));
+    }
+    shelf_->items = {{kKey, kStoredProgress}};
+    open();
+    EXPECT_EQ(store().get_int("Get_Level"), 5);
+}
+
+// Storage that is full or refuses writes: the save fails with a clear line,
+// the game plays on with its values in memory, and the text stored before
+// stays whole. A later save that fits goes through.
+TEST_F(StoreOverMemory, AWriteThatFailsKeepsTheOldTextAndTheValuesInMemory) {
+    shelf_->items = {{kKey, kStoredProgress}};
+    open();
+    shelf_->quota = shelf_->used();  // not a byte more
+    store().set_bool("isRunMoreThanOnce", true);
+    lines_.clear();
+    EXPECT_FALSE(store().flush());
+    EXPECT_EQ(lines_, std::vector<std::string>{"engine: settings: defuse-settings not saved: the storage is full; the "
+                                               "game plays on with the values in memory"});
+    EXPECT_EQ(held(), kStoredProgress);
+    EXPECT_TRUE(store().get_bool("isRunMoreThanOnce"));
+
+    shelf_->quota = SIZE_MAX;
+    shelf_->unwritable = "the storage is disabled";
+    lines_.clear();
+    EXPECT_FALSE(store().flush());
+    EXPECT_EQ(lines_, std::vector<std::string>{"engine: settings: defuse-settings not saved: the storage is disabled; "
+                                               "the game plays on with the values in memory"});
+    EXPECT_EQ(held(), kStoredProgress);
+
+    shelf_->unwritable.clear();
+    lines_.clear();
+    ASSERT_TRUE(store().flush());
+    EXPECT_TRUE(lines_.empty()) << lines_[0];
+    EXPECT_EQ(held(), std::string(kStoredProgress) + "isRunMoreThanOnce bool true\n");
+}
+
+// A damaged text that cannot be kept aside (the storage is full, or every
+// name is taken) is left as it is, and no save writes over it that run.
+TEST_F(StoreOverMemory, ADamagedTextThatCannotBeKeptAsideIsNeverWrittenOver) {
+    struct Case {
+        const char* label;
+        void (*fill)(eng::MemoryShelf& shelf);
+        const char* why;
+    };
+    const Case cases[] = {
+        {"full", [](eng::MemoryShelf& shelf) { shelf.quota = shelf.used(); },
+         "cannot move defuse-settings aside: the storage is full"},
+        {"no free name",
+         [](eng::MemoryShelf& shelf) {
+             shelf.items["defuse-settings.corrupt"] = "taken";
+             for (int n = 1; n <= 9999; ++n) shelf.items["defuse-settings.corrupt." + std::to_string(n)] = "taken";
+         },
+         "no free name to move defuse-settings aside"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        *shelf_ = eng::MemoryShelf();
+        shelf_->items[kKey] = "not a settings text";
+        c.fill(*shelf_);
+        const auto before = shelf_->items;
+        lines_.clear();
+        open();
+        EXPECT_EQ(lines_,
+                  (std::vector<std::string>{"engine: settings: defuse-settings is not a settings file; starting empty",
+                                            std::string("engine: settings: ") + c.why +
+                                                "; it is left as it is, and nothing is saved there this run"}));
+        lines_.clear();
+        EXPECT_FALSE(start_first_run());
+        EXPECT_EQ(lines_, std::vector<std::string>{"engine: settings: defuse-settings not saved: it is not a settings "
+                                                   "file and could not be moved aside; the game plays on with the "
+                                                   "values in memory"});
+        EXPECT_TRUE(shelf_->items == before) << "the storage changed";
+    }
+}
+
+// Another page (a second tab) saved between this store's load and its save:
+// the save reads the storage again and merges; a text another page damaged
+// meanwhile is kept aside first.
+TEST_F(StoreOverMemory, ASaveReadsTheStorageAgainAndKeepsWhatAnotherPageSaved) {
+    eng::SettingsRules rules;
+    rules.merge = [](const eng::SettingsValues& stored, eng::SettingsValues& values) {
+        values.set_int("Get_Level", std::max(stored.get_int("Get_Level"), values.get_int("Get_Level")));
+    };
+    store().open(std::make_unique<eng::MemoryStorage>(shelf_, kKey), rules);
+    {
+        eng::SettingsStore other;
+        other.open(std::make_unique<eng::MemoryStorage>(shelf_, kKey));
+        other.set_int("Get_Level", 7);
+        other.set_bool("theirs", true);
+        ASSERT_TRUE(other.flush());
+    }
+    store().set_int("Get_Level", 2);
+    ASSERT_TRUE(store().flush());
+    EXPECT_EQ(held(), "# defuse settings 1\nGet_Level int 7\ntheirs bool true\n");
+
+    shelf_->items[kKey] = "damaged by another page";
+    lines_.clear();
+    ASSERT_TRUE(store().flush());
+    EXPECT_EQ(lines_,
+              (std::vector<std::string>{"engine: settings: defuse-settings is not a settings file now",
+                                        "engine: settings: moved defuse-settings aside to defuse-settings.corrupt"}));
+    EXPECT_EQ(held("defuse-settings.corrupt"), "damaged by another page");
+    EXPECT_EQ(held(), "# defuse settings 1\nGet_Level int 7\ntheirs bool true\n");
+
+    // Storage that became unreadable since the load is left as it is.
+    shelf_->unreadable = "the browser refuses storage to this page";
+    lines_.clear();
+    EXPECT_FALSE(store().flush());
+    EXPECT_EQ(lines_, std::vector<std::string>{"engine: settings: defuse-settings not saved: cannot read it now: the "
+                                               "browser refuses storage to this page; it is left as it is; the game "
+                                               "plays on with the values in memory"});
 }
 
 class ServicesStoreDefaultPath : public ::testing::Test {
