@@ -49,8 +49,7 @@ bool DefusalStage::build() {
     redChosen = blueChosen = greenChosen = false;
     exploded = false;
     redCut = blueCut = greenCut = false;
-    // Unsigned, so a draw with the top bit set still lands on 0, 1 or 2.
-    chosenWire = static_cast<int>(eng::RandomSource::instance().next() % static_cast<std::uint32_t>(wireCount));
+    chosenWire = static_cast<int>(eng::RandomSource::instance().draw(static_cast<std::uint32_t>(wireCount)));
     eng::log("Random No : %d", chosenWire);
 
     read_design_scale();

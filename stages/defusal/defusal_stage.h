@@ -68,7 +68,7 @@ public:
     void touch_moved(const eng::Touch& touch) override;
 
 protected:
-    // A stage on a table that a test made.
+    // A stage on a level table that outlives it.
     explicit DefusalStage(const DefusalLevel& level);
     // The stage of a level of the level list, on its table there. For a
     // number the list does not hold the build fails, with a log line.

@@ -6,12 +6,16 @@
 #include "stages/defusal/defusal_stage.h"
 #include "stages/named_stage.h"
 
-// The members every defusal stage class names: the pause overlay's four
-// actions (under pause_prefix), the game-over action (game_over_prefix) and
-// the level-complete callback (completed_prefix), each the shared code run
-// for this stage. Level 1 names them after the level. The pause button, the
-// time-out and the last cut reach the shared code through them, and the two
-// one-shot callbacks are scheduled under their own names.
+// The members every defusal stage class carries under its prefixes: the
+// pause overlay's four actions (pause_prefix), the game-over action
+// (game_over_prefix) and the level-complete callback (completed_prefix), each
+// only the shared code run for this stage, and kClassName; level 1 names them
+// after the level. The game reaches the stage through three of them: its
+// pause button runs the pause action (pause_action), and the time-out and the
+// last cut schedule the game-over action and the level-complete callback once,
+// each under its own name (the keys the tests look for). The other three are
+// there so that every stage answers to its own member names; nothing in the
+// game calls them: the overlay's buttons run the shared code directly.
 #define DEFUSAL_STAGE_MEMBERS(Class, pause_prefix, game_over_prefix, completed_prefix)             \
 public:                                                                                            \
     static constexpr const char* kClassName = #Class;                                              \

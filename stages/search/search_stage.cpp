@@ -48,11 +48,9 @@ bool SearchStage::build() {
     if (level_.bombCounter) *level_.bombCounter = 0;
     if (level_.resetsMinutes) view1_Minutes = 0;
 
-    // The remainder is taken on unsigned values, so a draw with the top bit
-    // set still lands on a hiding place.
     eng::RandomSource& random = eng::RandomSource::instance();
     for (int b = 0; b < bomb_count; ++b) {
-        bombDraw[b] = static_cast<std::int32_t>(random.next() % static_cast<std::uint32_t>(placeCount[b]));
+        bombDraw[b] = static_cast<std::int32_t>(random.draw(static_cast<std::uint32_t>(placeCount[b])));
     }
     for (const SearchDrawLog& line : level_.drawLogs) eng::log(line.format, bombDraw[line.bomb]);
 

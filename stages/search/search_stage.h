@@ -58,7 +58,7 @@ public:
     void stage_restart_countdown(float interval) override;
 
 protected:
-    // A stage on a table that a test made.
+    // A stage on a level table that outlives it.
     explicit SearchStage(const SearchLevel& level);
     // The stage of a level of the level list, on its table there. For a
     // number the list does not hold the build fails, with a log line.

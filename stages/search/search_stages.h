@@ -9,9 +9,13 @@
 
 // The members every search stage class carries under its own prefix ("view1"
 // in View_1, the class name in the others): the pause overlay's four
-// actions, the game-over action and the two light blinks, each the shared
-// code run for this stage. The pause button and the sixth miss reach the
-// shared code through them.
+// actions, the game-over action and the two light blinks, each only the
+// shared code run for this stage, and kClassName. The game reaches the stage
+// through two of them: its pause button runs the pause action
+// (pause_action) and the sixth miss the game-over action (stage_game_over).
+// The other five are there so that every stage answers to its own member
+// names; nothing in the game calls them: the overlay's buttons and the light
+// timers run the shared code directly.
 #define SEARCH_STAGE_MEMBERS(Class, prefix)                                     \
 public:                                                                         \
     static constexpr const char* kClassName = #Class;                           \

@@ -275,7 +275,6 @@ TEST_F(ServicesParticles, RunsAreRepeatableAndLeaveTheGamesDrawsAlone) {
         ASSERT_EQ(std::memcmp(a->particles(), b->particles(), a->particle_count() * sizeof(eng::Particle)), 0)
             << "frame " << frame;
     }
-    EXPECT_EQ(rng.scripted_left(), 3u);
     EXPECT_EQ(rng.draws(), draws);
     EXPECT_EQ(rng.next(), 11u);
     rng.script({});

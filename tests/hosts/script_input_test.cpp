@@ -15,8 +15,8 @@
 
 #include "app/game_reset.h"
 #include "engine/engine.h"
+#include "hosts/common/script.h"
 #include "hosts/headless/runner.h"
-#include "hosts/headless/script.h"
 #include "tests/support/temp_folder.h"
 
 namespace {

@@ -14,9 +14,9 @@
 #include "app/game_app.h"
 #include "app/game_reset.h"
 #include "engine/engine.h"
+#include "hosts/common/game_start.h"
 #include "hosts/desktop/desktop_host.h"
 #include "hosts/desktop/window_geometry.h"
-#include "hosts/headless/game_start.h"
 #include "tests/hosts/desktop/drawing_fixture.h"
 
 namespace {

@@ -19,10 +19,10 @@
 #include "app/game_app.h"
 #include "app/game_reset.h"
 #include "engine/engine.h"
+#include "hosts/common/game_start.h"
 #include "hosts/desktop/desktop_host.h"
 #include "hosts/desktop/script_player.h"
 #include "hosts/desktop/stand_in.h"
-#include "hosts/headless/game_start.h"
 #include "tests/hosts/desktop/drawing_fixture.h"
 #include "tests/support/file_text.h"
 
