@@ -17,8 +17,12 @@ namespace eng {
 namespace {
 
 constexpr int kMaxLinks = 40;
-// A save waits this many milliseconds at most for another process's save.
+// A save waits about this many milliseconds at most for another process's
+// save, looking again every kLockPollUs microseconds: often, so that a
+// process that saves again at once does not keep the lock from one that
+// waits.
 constexpr int kLockWaitMs = 5000;
+constexpr int kLockPollUs = 100;
 // Names a save tries for its temporary file: PATH.tmp, then PATH.tmp.1 to
 // this, where what stands at a name cannot be cleared away.
 constexpr int kMaxTempNames = 99;
@@ -160,11 +164,11 @@ StorageResult move_aside(const std::string& path) {
 
 // Waits for the lock on fd; true also where the file system has no locks.
 bool lock(int fd) {
-    for (int waited = 0; waited < kLockWaitMs; ++waited) {
+    for (int waited = 0; waited < kLockWaitMs * 1000; waited += kLockPollUs) {
         if (::flock(fd, LOCK_EX | LOCK_NB) == 0) return true;
         if (errno == EINTR) continue;
         if (errno != EWOULDBLOCK) return true;
-        ::usleep(1000);
+        ::usleep(kLockPollUs);
     }
     return false;
 }

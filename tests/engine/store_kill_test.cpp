@@ -313,7 +313,10 @@ void StoreKill::two_savers(int rounds, const std::function<void()>& before_round
         if (before_round) before_round();
         pid_t pids[2];
         int fds[2];
-        for (int i = 0; i < 2; ++i) {
+        // Each starts first every other round: the first to start is the
+        // first to take the lock.
+        for (int n = 0; n < 2; ++n) {
+            const int i = n ^ (round & 1);
             const std::string own = keys[i];
             pids[i] = start_child([&path, own](int report) { return count_forever(path, own, report); }, &fds[i]);
             ASSERT_GT(pids[i], 0);
