@@ -40,53 +40,53 @@ protected:                                                                      
 #define NUMBERED_DEFUSAL_STAGE_MEMBERS(Class) DEFUSAL_STAGE_MEMBERS(Class, Class, Class, Class)
 
 // One bomb on the first bomb art.
-class View_1_1 : public NamedStage<View_1_1, DefusalStage, 1> {
+class View_1_1 : public NamedStage<View_1_1, DefusalStage> {
     DEFUSAL_STAGE_MEMBERS(View_1_1, view1, view1_1, View1)
 };
 
 // Two bombs counted in view2_bomb_count; the stage opens itself again for
 // the second.
-class View2_1 : public NamedStage<View2_1, DefusalStage, 2> {
+class View2_1 : public NamedStage<View2_1, DefusalStage> {
     NUMBERED_DEFUSAL_STAGE_MEMBERS(View2_1)
 };
 
 // One bomb, the first bomb art at points of its own.
-class View3_1 : public NamedStage<View3_1, DefusalStage, 3> {
+class View3_1 : public NamedStage<View3_1, DefusalStage> {
     NUMBERED_DEFUSAL_STAGE_MEMBERS(View3_1)
 };
 
 // One bomb on level 1's close-up.
-class View4_1 : public NamedStage<View4_1, DefusalStage, 4> {
+class View4_1 : public NamedStage<View4_1, DefusalStage> {
     NUMBERED_DEFUSAL_STAGE_MEMBERS(View4_1)
 };
 
 // Two bombs on level 1's close-up, counted in view2_bomb_count.
-class View5_1 : public NamedStage<View5_1, DefusalStage, 5> {
+class View5_1 : public NamedStage<View5_1, DefusalStage> {
     NUMBERED_DEFUSAL_STAGE_MEMBERS(View5_1)
 };
 
 // Three bombs on the second bomb art, counted in view2_bomb_count.
-class View6_1 : public NamedStage<View6_1, DefusalStage, 6> {
+class View6_1 : public NamedStage<View6_1, DefusalStage> {
     NUMBERED_DEFUSAL_STAGE_MEMBERS(View6_1)
 };
 
 // Four bombs on level 6's close-up, counted in View7_bomb_count.
-class View7_1 : public NamedStage<View7_1, DefusalStage, 7> {
+class View7_1 : public NamedStage<View7_1, DefusalStage> {
     NUMBERED_DEFUSAL_STAGE_MEMBERS(View7_1)
 };
 
 // Three bombs on level 6's close-up, counted in view2_bomb_count.
-class View8_1 : public NamedStage<View8_1, DefusalStage, 8> {
+class View8_1 : public NamedStage<View8_1, DefusalStage> {
     NUMBERED_DEFUSAL_STAGE_MEMBERS(View8_1)
 };
 
 // Four bombs on level 6's close-up, counted in view2_bomb_count.
-class View9_1 : public NamedStage<View9_1, DefusalStage, 9> {
+class View9_1 : public NamedStage<View9_1, DefusalStage> {
     NUMBERED_DEFUSAL_STAGE_MEMBERS(View9_1)
 };
 
 // Three bombs on the second bomb art at points of its own, counted in
 // view2_bomb_count.
-class View10_1 : public NamedStage<View10_1, DefusalStage, 10> {
+class View10_1 : public NamedStage<View10_1, DefusalStage> {
     NUMBERED_DEFUSAL_STAGE_MEMBERS(View10_1)
 };

@@ -24,13 +24,14 @@ constexpr float kPulseFactor = 1.1f, kPulseUp = 0.1f, kPulseDown = 0.2f;
 
 SearchStage::SearchStage(const SearchLevel& level) : StageLayer(level.stage), level_(level) {}
 
-SearchStage::SearchStage(int listed_level) : SearchStage(table_or_empty(search_level(listed_level))) {
-    if (!search_level(listed_level)) unlistedLevel_ = listed_level;
+SearchStage::SearchStage(SceneFactory listed_as, const char* class_name)
+    : SearchStage(table_or_empty(search_level_of(listed_as))) {
+    if (!search_level_of(listed_as)) unlistedClass_ = class_name;
 }
 
 bool SearchStage::build() {
-    if (unlistedLevel_ != 0) {
-        eng::log("level %d is not in the level list: no search stage", unlistedLevel_);
+    if (unlistedClass_) {
+        eng::log("%s is not in the level list: no search stage", unlistedClass_);
         return false;
     }
     if (!eng::Layer::init()) return false;

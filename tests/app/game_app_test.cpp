@@ -62,7 +62,15 @@ protected:
     std::vector<std::string> screens_at_write_;
 };
 
+// What the host reads back to make its surface. The engine's own defaults
+// are the same request, so the host's copy is first set to others.
 TEST_F(GameAppTest, AsksForEightBitColourDepth24AndStencil8) {
+    eng::ViewAttributes other;
+    other.red = other.green = other.blue = 5;
+    other.alpha = 0;
+    other.depth = 16;
+    other.stencil = 0;
+    eng::GLView::set_view_attributes(other);
     app_->view_attributes();
     const eng::ViewAttributes& a = eng::GLView::view_attributes();
     EXPECT_EQ(a.red, 8);
@@ -154,12 +162,16 @@ TEST_F(GameAppTest, ProgressKeptInAHostsOwnStorageFollowsTheSameRules) {
     shelf->items["defuse-settings"] = "# defuse settings 1\nGet_Level int 77\nGet_Current_Level int 44\n";
     open_game_settings(std::make_unique<eng::MemoryStorage>(shelf, "defuse-settings"));
     start();
+    const int last = level_count();
     EXPECT_TRUE(
-        logged("progress: Get_Level 77 and Get_Current_Level 44 are not one pair; set to 9 and 10, the most "
-               "progress either shows"));
+        logged(eng::format("progress: Get_Level 77 and Get_Current_Level 44 are not one pair; set to %d and "
+                           "%d, the most progress either shows",
+                           last - 1, last)));
     EXPECT_EQ(shelf->items["defuse-settings"],
-              "# defuse settings 1\nGet_Current_Level int 10\nGet_Level int 9\nisRunMoreThanOnce bool true\n");
-    EXPECT_EQ(Level_Selection, 9);
+              eng::format("# defuse settings 1\nGet_Current_Level int %d\nGet_Level int %d\nisRunMoreThanOnce bool "
+                          "true\n",
+                          last, last - 1));
+    EXPECT_EQ(Level_Selection, last - 1);
 }
 
 // Without either key no level would ever be the next to clear: the pair is
@@ -182,13 +194,18 @@ TEST_F(GameAppTest, StoreWithTheFlagButNoProgressIsMendedToTheFirstLevel) {
 // the map opens that far, and the next level's completion saves again.
 struct BrokenPair {
     const char* name;
-    const char* lines;  // the file after its header
-    const char* found;  // what the log says the keys hold
+    std::string lines;  // the file after its header
+    std::string found;  // what the log says the keys hold
     int shown;          // the levels cleared they show, -1 for none
     bool flag = true;   // the file has its first-run flag
 };
 
 void PrintTo(const BrokenPair& c, std::ostream* os) { *os << c.name; }
+
+// One past the last level: the first "Get_Current_Level" out of range.
+std::string past_the_last_level() { return std::to_string(level_count() + 1); }
+// What "Get_Level" holds once every level is cleared: the last but one.
+int every_level_cleared() { return level_count() - 1; }
 
 class BrokenProgress : public GameAppTest, public ::testing::WithParamInterface<BrokenPair> {};
 
@@ -201,8 +218,9 @@ TEST_P(BrokenProgress, IsMendedToTheMostEitherKeyShows) {
     start();
 
     const int cleared = std::max(c.shown, 0);
-    EXPECT_TRUE(logged(eng::format("progress: %s are not one pair; set to %d and %d, %s", c.found, cleared, cleared + 1,
-                                   c.shown < 0 ? "as neither shows any progress" : "the most progress either shows")))
+    EXPECT_TRUE(
+        logged(eng::format("progress: %s are not one pair; set to %d and %d, %s", c.found.c_str(), cleared, cleared + 1,
+                           c.shown < 0 ? "as neither shows any progress" : "the most progress either shows")))
         << (log_lines().empty() ? "" : log_lines()[0]);
     std::vector<std::string> expected = {"set Get_Level " + std::to_string(cleared),
                                          "set Get_Current_Level " + std::to_string(cleared + 1), "flush"};
@@ -245,19 +263,23 @@ INSTANTIATE_TEST_SUITE_P(
         // A value past the last level is progress past it: every level
         // cleared. One below its range is none.
         BrokenPair{"LevelPastTheEnd", "Get_Level int 42\nGet_Current_Level int 5\n",
-                   "Get_Level 42 and Get_Current_Level 5", 9},
+                   "Get_Level 42 and Get_Current_Level 5", every_level_cleared()},
         BrokenPair{"BothFarPastTheEnd", "Get_Level int 77\nGet_Current_Level int 44\n",
-                   "Get_Level 77 and Get_Current_Level 44", 9},
-        BrokenPair{"BothOnePastTheEnd", "Get_Level int 10\nGet_Current_Level int 11\n",
-                   "Get_Level 10 and Get_Current_Level 11", 9},
+                   "Get_Level 77 and Get_Current_Level 44", every_level_cleared()},
+        BrokenPair{"BothOnePastTheEnd",
+                   "Get_Level int " + std::to_string(level_count()) + "\nGet_Current_Level int " +
+                       past_the_last_level() + "\n",
+                   "Get_Level " + std::to_string(level_count()) + " and Get_Current_Level " + past_the_last_level(),
+                   every_level_cleared()},
         BrokenPair{"BothPastTheEndInStep", "Get_Level int 15\nGet_Current_Level int 16\n",
-                   "Get_Level 15 and Get_Current_Level 16", 9},
+                   "Get_Level 15 and Get_Current_Level 16", every_level_cleared()},
         BrokenPair{"CurrentLevelPastTheEnd", "Get_Level int 3\nGet_Current_Level int 2147483647\n",
-                   "Get_Level 3 and Get_Current_Level 2147483647", 9},
+                   "Get_Level 3 and Get_Current_Level 2147483647", every_level_cleared()},
         BrokenPair{"CurrentLevelBelowItsRange", "Get_Level int 3\nGet_Current_Level int -8\n",
                    "Get_Level 3 and Get_Current_Level -8", 3},
-        BrokenPair{"LevelBelowAndCurrentLevelPastTheEnd", "Get_Level int -1\nGet_Current_Level int 11\n",
-                   "Get_Level -1 and Get_Current_Level 11", 9},
+        BrokenPair{"LevelBelowAndCurrentLevelPastTheEnd",
+                   "Get_Level int -1\nGet_Current_Level int " + past_the_last_level() + "\n",
+                   "Get_Level -1 and Get_Current_Level " + past_the_last_level(), every_level_cleared()},
         BrokenPair{"BothBelowTheirRange", "Get_Level int -2147483648\nGet_Current_Level int 0\n",
                    "Get_Level -2147483648 and Get_Current_Level 0", 0},
         // A value that does not read as a number is damage, whatever its size.
