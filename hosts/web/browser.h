@@ -20,11 +20,22 @@ void web_place_canvas(int x, int y, int width, int height, int* pixel_width, int
 // After each frame stepped and drawn: window.defuse.frames, and the page's
 // state "running" at the first.
 void web_frame_drawn();
-// localStorage: the text under a key, or null when there is none; null
-// with *failed set when the storage cannot be read (its reason in *why).
-char* web_storage_read(const char* key, int* failed, char** why);
-// False with *why when the text could not be stored (full, disabled).
+// localStorage, every call catching what the page throws. What a call did:
+enum WebStorageStatus {
+    kWebStorageDone = 0,
+    kWebStorageMissing = 1,  // nothing under the key
+    kWebStorageFull = 2,     // a quota error
+    kWebStorageFailed = 3,   // any other error (disabled, refused: a SecurityError); *why says it
+    kWebStorageNoName = 4,   // no free name to move a text aside to
+};
+// getItem: the text in *text when done.
+int web_storage_read(const char* key, char** text, char** why);
+// setItem.
 int web_storage_write(const char* key, const char* text, char** why);
+// The text under key copied, exactly as stored, to the first of
+// "KEY.corrupt", "KEY.corrupt.1", ... "KEY.corrupt.LAST" not in use (its
+// name in *where), then removed from key.
+int web_storage_move_aside(const char* key, int last, char** where, char** why);
 
 // --- the canvas (js/canvas.js) -----------------------------------------------
 // Clears the canvas to black for a new frame.

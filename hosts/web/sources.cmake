@@ -19,9 +19,9 @@ set(WEB_PAGE_FILES
 )
 
 add_executable(defuse-web
-  hosts/web/browser_store.cpp
   hosts/web/canvas_frame.cpp
   hosts/web/console_log.cpp
+  hosts/web/local_storage.cpp
   hosts/web/main.cpp
   hosts/web/web_audio.cpp
   hosts/web/web_host.cpp

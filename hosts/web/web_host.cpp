@@ -1,14 +1,15 @@
 #include "hosts/web/web_host.h"
 
 #include <cmath>
+#include <memory>
 
 #include "app/game_app.h"
 #include "engine/engine.h"
 #include "hosts/common/asset_folder.h"
 #include "hosts/common/game_start.h"
 #include "hosts/web/browser.h"
-#include "hosts/web/browser_store.h"
 #include "hosts/web/console_log.h"
+#include "hosts/web/local_storage.h"
 
 namespace {
 
@@ -28,17 +29,8 @@ void WebHost::start() {
 
 void WebHost::set_up_engine() {
     install_console_log(options_.verbose, options_.trace);
-    restore_settings_file(kStorePath);
-    options_.host.store = kStorePath;
     // The asset folder is where the page put the site's assets/ folder.
-    configure_engine(options_.host);
-    keep_damaged_settings(kStorePath);
-    eng::SettingsStore& store = eng::SettingsStore::instance();
-    auto traced = store.on_flush;
-    store.on_flush = [traced] {
-        store_settings_file(kStorePath);
-        if (traced) traced();
-    };
+    configure_engine(options_.host, std::make_unique<LocalStorage>());
     audio_.open(game_assets_dir(), options_.mute);
     eng::AudioEngine::instance().set_backend(&audio_);
 }

@@ -21,9 +21,6 @@ class GameApp;
 
 class WebHost {
 public:
-    // The settings file in the page's memory file system, its text kept in
-    // the browser's storage (browser_store.h).
-    static constexpr const char* kStorePath = "/defuse/settings/settings.txt";
     static constexpr const char* kTitle = "defuse";
 
     // options must give a seed.

@@ -10,7 +10,7 @@
 // The site is $DEFUSE_SITE, else build-web/site (scripts/web.sh builds it);
 // the headless runner $DEFUSE_HEADLESS, else build/defuse-headless.
 import assert from 'node:assert/strict';
-import {existsSync, mkdtempSync, readFileSync} from 'node:fs';
+import {existsSync, mkdtempSync, readFileSync, rmSync} from 'node:fs';
 import {tmpdir} from 'node:os';
 import path from 'node:path';
 import {after, before, describe, test} from 'node:test';
@@ -153,4 +153,145 @@ describe('level 1 cleared and level 2 opened in Chromium', {concurrency: true}, 
     const limit = {timeout: 120_000};
     test('by touch on a phone, 844 x 390 at scale 3', limit, () => playInBrowser('phone', kPhone, 'touch'));
     test('by mouse in a 1024 x 768 window', limit, () => playInBrowser('desktop', kDesktop, 'mouse'));
+});
+
+// Storage the page cannot use as it would: the same clear line on the
+// console as a bad settings file gets (as the desktop prints it on standard
+// error), the game on its defaults, no console error, and whatever the
+// storage held still there. inject runs in the page before its own scripts.
+const kProgress = '# defuse settings 1\nGet_Current_Level int 4\nGet_Level int 3\nisRunMoreThanOnce bool true\n';
+const kDamaged = 'not a settings file, é and all\n';
+const kOlderDamage = 'an older damaged text\n';
+const kDenied = 'Access is denied for this document.';
+const kStorageCases = [
+    {
+        name: 'full: every setItem refused for its quota',
+        inject: () => {
+            Storage.prototype.setItem = () => {
+                throw new DOMException('The quota has been exceeded.', 'QuotaExceededError');
+            };
+        },
+        stored: {},
+        lines: [
+            'engine: settings: defuse-settings not saved: the storage is full; the game plays on with the values in memory'
+        ],
+        after: {'defuse-settings': null},
+    },
+    {
+        // As a browser whose site data is blocked: the storage itself throws.
+        name: 'disabled: the storage refused to the page',
+        inject: message => {
+            Object.defineProperty(window, 'localStorage', {
+                configurable: true,
+                get: () => {
+                    throw new DOMException(message, 'SecurityError');
+                },
+            });
+        },
+        stored: {'defuse-settings': kProgress},
+        lines: [`engine: settings: cannot read defuse-settings: SecurityError: ${
+            kDenied}; playing on the defaults, and nothing is saved there this run`],
+        after: {'defuse-settings': kProgress},
+    },
+    {
+        name: 'damaged: a text that is not a settings file',
+        stored: {'defuse-settings': kDamaged, 'defuse-settings.corrupt': kOlderDamage},
+        lines: [
+            'engine: settings: defuse-settings is not a settings file; starting empty',
+            'engine: settings: moved defuse-settings aside to defuse-settings.corrupt.1',
+        ],
+        after: {'defuse-settings.corrupt': kOlderDamage, 'defuse-settings.corrupt.1': kDamaged},
+        fresh: true,
+    },
+];
+
+// The site's storage in a tab of its own on a file of the site, not the
+// game's page, so that no game reads or writes it meanwhile.
+async function withSiteStorage(browser, use) {
+    const tab = await browser.newPage();
+    try {
+        await tab.goto(site.url + 'assets/index.txt');
+        return await use(tab);
+    } finally {
+        await tab.close();
+    }
+}
+
+function setItems(browser, items) {
+    return withSiteStorage(browser, tab => tab.evaluate(items => {
+        for (const [key, text] of Object.entries(items)) localStorage.setItem(key, text);
+    }, items));
+}
+
+function getItems(browser, keys) {
+    return withSiteStorage(
+        browser, tab => tab.evaluate(keys => Object.fromEntries(keys.map(k => [k, localStorage.getItem(k)])), keys));
+}
+
+async function startWithStorage(storageCase) {
+    const chromium = await launchChromium();
+    let game;
+    try {
+        await setItems(chromium.browser, storageCase.stored);
+        game = await GamePage.open(chromium.browser, kPhone, 'touch');
+        if (storageCase.inject) await game.page.evaluateOnNewDocument(storageCase.inject, kDenied);
+        await game.goto(site.url + 'index.html' + kQuery);
+        await game.running();
+        // The first run's defaults, set before the first frame (and saved
+        // where the storage takes them).
+        await game.until('store set Get_Current_Level 1');
+        for (let i = 0; i < 10; ++i) await game.frame();
+
+        const warnings = game.console.filter(c => c.type === 'warning').map(c => c.text);
+        for (const line of storageCase.lines)
+            assert.ok(warnings.includes(line), `no console line "${line}"; the warnings:\n  ${warnings.join('\n  ')}`);
+        assert.deepEqual(game.errors, [], 'no console error and no uncaught exception');
+
+        const keys = [...new Set([...Object.keys(storageCase.stored), ...Object.keys(storageCase.after)])];
+        if (storageCase.fresh) keys.push('defuse-settings');
+        const items = await getItems(chromium.browser, keys);
+        for (const [key, text] of Object.entries(storageCase.after)) assert.equal(items[key], text, `stored ${key}`);
+        if (storageCase.fresh) {
+            assert.deepEqual(
+                progressOf(items['defuse-settings']), {level: 0, current: 1},
+                `a fresh start stored:\n${items['defuse-settings']}`);
+        }
+    } catch (error) {
+        if (game && game.errors.length) console.log(`${storageCase.name}: page errors:\n  ${game.errors.join('\n  ')}`);
+        throw error;
+    } finally {
+        await chromium.close();
+    }
+}
+
+describe('storage that is full, disabled or damaged', {concurrency: true}, () => {
+    for (const storageCase of kStorageCases)
+        test(storageCase.name, {timeout: 60_000}, () => startWithStorage(storageCase));
+});
+
+test('the stored progress outlives a closed browser', {timeout: 60_000}, async () => {
+    const profile = mkdtempSync(path.join(tmpdir(), 'defuse-profile-'));
+    try {
+        const first = await launchChromium({profile});
+        let saved;
+        try {
+            const game = await GamePage.open(first.browser, kPhone, 'touch');
+            await game.goto(site.url + 'index.html' + kQuery);
+            await game.running();
+            await game.until('store flush');
+            saved = await game.settingsText();
+            assert.deepEqual(progressOf(saved), {level: 0, current: 1}, `the first run stored:\n${saved}`);
+        } finally {
+            await first.close();
+        }
+        const again = await launchChromium({profile});
+        try {
+            const items = await getItems(again.browser, ['defuse-settings']);
+            assert.equal(items['defuse-settings'], saved);
+        } finally {
+            await again.close();
+        }
+    } finally {
+        rmSync(profile, {recursive: true, force: true});
+    }
 });

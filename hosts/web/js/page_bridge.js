@@ -52,29 +52,75 @@ mergeInto(LibraryManager.library, {
     if (Module['onFrameDrawn']) Module['onFrameDrawn']();
   },
 
-  web_storage_read__deps: ['$DefusePage'],
-  web_storage_read: function (key, failed, why) {
-    HEAP32[failed >> 2] = 0;
+  // localStorage for the settings (hosts/web/local_storage.h). Storage
+  // that is disabled or refused to the page throws even as
+  // window.localStorage is looked up, so that is inside every try too.
+  $DefuseStorage__deps: ['$DefusePage'],
+  $DefuseStorage: {
+    DONE: 0,
+    MISSING: 1,
+    FULL: 2,
+    FAILED: 3,
+    NO_NAME: 4,
+    // A quota error, by its name, or by the legacy codes of older browsers.
+    isFull: function (error) {
+      return !!error && (error.name === 'QuotaExceededError' || error.name === 'NS_ERROR_DOM_QUOTA_REACHED' ||
+                         error.code === 22 || error.code === 1014);
+    },
+    failure: function (error, why) {
+      if (DefuseStorage.isFull(error)) return DefuseStorage.FULL;
+      HEAP32[why >> 2] = DefusePage.newString(DefusePage.reason(error));
+      return DefuseStorage.FAILED;
+    },
+  },
+
+  web_storage_read__deps: ['$DefuseStorage'],
+  web_storage_read: function (key, text, why) {
+    HEAP32[text >> 2] = 0;
     HEAP32[why >> 2] = 0;
     try {
-      var text = window.localStorage.getItem(UTF8ToString(key));
-      return text === null ? 0 : DefusePage.newString(text);
+      var found = window.localStorage.getItem(UTF8ToString(key));
+      if (found === null) return DefuseStorage.MISSING;
+      HEAP32[text >> 2] = DefusePage.newString(found);
+      return DefuseStorage.DONE;
     } catch (error) {
-      HEAP32[failed >> 2] = 1;
-      HEAP32[why >> 2] = DefusePage.newString(DefusePage.reason(error));
-      return 0;
+      return DefuseStorage.failure(error, why);
     }
   },
 
-  web_storage_write__deps: ['$DefusePage'],
+  web_storage_write__deps: ['$DefuseStorage'],
   web_storage_write: function (key, text, why) {
     HEAP32[why >> 2] = 0;
     try {
       window.localStorage.setItem(UTF8ToString(key), UTF8ToString(text));
-      return 1;
+      return DefuseStorage.DONE;
     } catch (error) {
-      HEAP32[why >> 2] = DefusePage.newString(DefusePage.reason(error));
-      return 0;
+      return DefuseStorage.failure(error, why);
+    }
+  },
+
+  // The copy is made before the text goes: a copy that fails leaves the
+  // text where it was.
+  web_storage_move_aside__deps: ['$DefuseStorage'],
+  web_storage_move_aside: function (key, last, where, why) {
+    HEAP32[where >> 2] = 0;
+    HEAP32[why >> 2] = 0;
+    try {
+      var storage = window.localStorage;
+      var name = UTF8ToString(key);
+      var text = storage.getItem(name);
+      if (text === null) return DefuseStorage.MISSING;
+      var aside = name + '.corrupt';
+      for (var n = 1; storage.getItem(aside) !== null; ++n) {
+        if (n > last) return DefuseStorage.NO_NAME;
+        aside = name + '.corrupt.' + n;
+      }
+      storage.setItem(aside, text);
+      storage.removeItem(name);
+      HEAP32[where >> 2] = DefusePage.newString(aside);
+      return DefuseStorage.DONE;
+    } catch (error) {
+      return DefuseStorage.failure(error, why);
     }
   },
 });

@@ -48,9 +48,14 @@ export function chromiumFlags(userDataDir) {
     return flags;
 }
 
-// A browser with a new, empty profile, removed again on close().
-export async function launchChromium() {
-    const userDataDir = mkdtempSync(path.join(tmpdir(), 'defuse-chromium-'));
+// A browser with a new, empty profile, removed again on close(); or with
+// the profile folder given, which stays, so that another browser can be
+// started on it after this one closed.
+export async function launchChromium({profile} = {}) {
+    const userDataDir = profile ?? mkdtempSync(path.join(tmpdir(), 'defuse-chromium-'));
+    const remove = () => {
+        if (!profile) rmSync(userDataDir, {recursive: true, force: true});
+    };
     let browser;
     try {
         browser = await puppeteer.launch({
@@ -61,14 +66,14 @@ export async function launchChromium() {
             defaultViewport: null,
         });
     } catch (error) {
-        rmSync(userDataDir, {recursive: true, force: true});
+        remove();
         throw error;
     }
     return {
         browser,
         close: async () => {
             await browser.close().catch(() => {});
-            rmSync(userDataDir, {recursive: true, force: true});
+            remove();
         },
     };
 }
