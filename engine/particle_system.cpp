@@ -46,16 +46,9 @@ bool element_number(const tinyxml2::XMLElement* e, double* out) {
 
 float clamp01(float v) { return std::clamp(v, 0.f, 1.f); }
 
-}  // namespace
-
-bool ParticleSystem::parse_plist(const std::string& xml_text, ParticleConfig* out) {
-    tinyxml2::XMLDocument doc;
-    if (doc.Parse(xml_text.data(), xml_text.size()) != tinyxml2::XML_SUCCESS) return false;
-    const tinyxml2::XMLElement* plist = doc.FirstChildElement("plist");
-    const tinyxml2::XMLElement* dict = plist ? plist->FirstChildElement("dict") : nullptr;
-    if (!dict) return false;
-
-    ParticleConfig c = out ? *out : ParticleConfig();
+// The field of a configuration that a key of the file sets to a number; null
+// for any other key.
+float* float_field(ParticleConfig& c, const char* key) {
     struct FloatKey {
         const char* key;
         float* field;
@@ -101,30 +94,46 @@ bool ParticleSystem::parse_plist(const std::string& xml_text, ParticleConfig* ou
         {"rotatePerSecond", &c.rotate_per_second},
         {"rotatePerSecondVariance", &c.rotate_per_second_variance},
     };
+    for (const FloatKey& f : floats) {
+        if (std::strcmp(key, f.key) == 0) return f.field;
+    }
+    return nullptr;
+}
 
+// Sets what one key of the file gives; a value of the wrong kind, or a key
+// the engine does not use, changes nothing.
+void read_key(const char* name, const tinyxml2::XMLElement* value, ParticleConfig& c) {
+    if (std::strcmp(name, "textureFileName") == 0) {
+        const char* text = value->GetText();
+        c.texture_file = text ? text : "";
+        return;
+    }
+    double number = 0.0;
+    if (!element_number(value, &number)) return;
+    if (std::strcmp(name, "emitterType") == 0) {
+        c.emitter_type = number == 1.0 ? 1 : 0;
+    } else if (std::strcmp(name, "maxParticles") == 0) {
+        c.max_particles = static_cast<int>(std::clamp(number, 0.0, double(kMaxParticlesPerSystem)));
+    } else if (float* field = float_field(c, name)) {
+        *field = static_cast<float>(number);
+    }
+}
+
+}  // namespace
+
+bool ParticleSystem::parse_plist(const std::string& xml_text, ParticleConfig* out) {
+    tinyxml2::XMLDocument doc;
+    if (doc.Parse(xml_text.data(), xml_text.size()) != tinyxml2::XML_SUCCESS) return false;
+    const tinyxml2::XMLElement* plist = doc.FirstChildElement("plist");
+    const tinyxml2::XMLElement* dict = plist ? plist->FirstChildElement("dict") : nullptr;
+    if (!dict) return false;
+
+    ParticleConfig c = out ? *out : ParticleConfig();
     for (const tinyxml2::XMLElement* key = dict->FirstChildElement("key"); key; key = key->NextSiblingElement("key")) {
         const tinyxml2::XMLElement* value = key->NextSiblingElement();
         const char* name = key->GetText();
         if (!name || !value || std::strcmp(value->Name(), "key") == 0) continue;
-        if (std::strcmp(name, "textureFileName") == 0) {
-            const char* text = value->GetText();
-            c.texture_file = text ? text : "";
-            continue;
-        }
-        double number = 0.0;
-        if (!element_number(value, &number)) continue;
-        if (std::strcmp(name, "emitterType") == 0) {
-            c.emitter_type = number == 1.0 ? 1 : 0;
-        } else if (std::strcmp(name, "maxParticles") == 0) {
-            c.max_particles = static_cast<int>(std::clamp(number, 0.0, double(kMaxParticlesPerSystem)));
-        } else {
-            for (const FloatKey& f : floats) {
-                if (std::strcmp(name, f.key) == 0) {
-                    *f.field = static_cast<float>(number);
-                    break;
-                }
-            }
-        }
+        read_key(name, value, c);
     }
     if (out) *out = c;
     return true;

@@ -53,7 +53,20 @@ bool DesktopHost::open() {
     const std::string assets = options_.host.assets.empty() ? game_assets_dir() : options_.host.assets;
     std::string why;
     if (!readable_folder(assets, &why)) return fail("cannot read the asset folder " + assets + ": " + why);
+    if (!start_video() || !make_window()) return false;
 
+    // The engine's services, set up before the game starts, as every host does.
+    configure_engine(options_.host);
+    // A screenshot run makes no sound; elsewhere a missing device only
+    // means silence.
+    if (!screenshot_run() && audio_.open()) {
+        audio_.set_muted(options_.mute);
+        eng::AudioEngine::instance().set_backend(&audio_);
+    }
+    return true;
+}
+
+bool DesktopHost::start_video() {
     // A finger is a finger: the mouse must not turn into touch events too.
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
@@ -65,18 +78,22 @@ bool DesktopHost::open() {
     IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG);
     image_ = true;
 
-    const bool screenshot = !options_.screenshot_path.empty();
     // Without a display (a remote shell) SDL falls back on its own to a
     // driver that shows nothing, and the game would run unseen until killed.
     // A driver the user chose, or a screenshot run, is meant.
     const char* chosen = std::getenv("SDL_VIDEODRIVER");
     const char* driver = SDL_GetCurrentVideoDriver();
     const bool unseen = driver && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0);
-    if (unseen && (!chosen || !*chosen) && !screenshot) {
+    if (unseen && (!chosen || !*chosen) && !screenshot_run()) {
         return fail(std::string("no display to open a window on (SDL could only offer its ") + driver +
                     " driver): play where a desktop is, or from one over ssh -X; a run with --script FILE "
                     "--screenshot FILE.png needs no display");
     }
+    return true;
+}
+
+bool DesktopHost::make_window() {
+    const bool screenshot = screenshot_run();
     if (options_.fullscreen && !screenshot) {
         SDL_DisplayMode mode;
         if (SDL_GetDesktopDisplayMode(0, &mode) != 0)
@@ -103,15 +120,6 @@ bool DesktopHost::open() {
         frame_ = std::make_unique<FrameRenderer>(renderer_);
     }
     window_resized();
-
-    // The engine's services, set up before the game starts, as every host does.
-    configure_engine(options_.host);
-    // A screenshot run makes no sound; elsewhere a missing device only
-    // means silence.
-    if (!screenshot && audio_.open()) {
-        audio_.set_muted(options_.mute);
-        eng::AudioEngine::instance().set_backend(&audio_);
-    }
     return true;
 }
 
@@ -132,7 +140,7 @@ void DesktopHost::make_view() { eng::Director::instance().set_view(eng::GLView::
 bool DesktopHost::show_game(eng::Application& app) {
     if (!window_) return fail("the host is not open");
     app_ = &app;
-    if (!options_.screenshot_path.empty()) return true;
+    if (screenshot_run()) return true;
     SDL_ShowWindow(window_);
     if (!fullscreen()) {
         fit_checks_left_ = kFitChecks;
@@ -179,7 +187,7 @@ void DesktopHost::settle_window_fit() {
 bool DesktopHost::fullscreen() const { return window_ && (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) != 0; }
 
 bool DesktopHost::set_fullscreen(bool on) {
-    if (!window_ || !options_.screenshot_path.empty()) return false;
+    if (!window_ || screenshot_run()) return false;
     if (on == fullscreen()) return true;
     const bool maximized = (SDL_GetWindowFlags(window_) & SDL_WINDOW_MAXIMIZED) != 0;
     if (on && !maximized) {
@@ -243,7 +251,7 @@ bool DesktopHost::handle_event(const SDL_Event& e) {
         }
         case SDL_WINDOWEVENT:
             // A screenshot run's window is hidden; what it is told of focus is noise.
-            if (!options_.screenshot_path.empty()) return true;
+            if (screenshot_run()) return true;
             switch (e.window.event) {
                 case SDL_WINDOWEVENT_CLOSE:
                     return false;

@@ -100,6 +100,12 @@ public:
 
 private:
     bool fail(const std::string& message);
+    // The steps of open(): SDL's video and images, refused where there is no
+    // display to show the window on; then the hidden window at its size, and
+    // its renderer except for a screenshot run.
+    bool start_video();
+    bool make_window();
+    bool screenshot_run() const { return !options_.screenshot_path.empty(); }
     void close();
     void update_life_cycle();
     void queue(const std::vector<TouchEvent>& touches);
