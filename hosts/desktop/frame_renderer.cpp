@@ -19,6 +19,7 @@
 #include "engine/texture_cache.h"
 #include "hosts/desktop/stand_in.h"
 #include "hosts/desktop/window_geometry.h"
+#include "stages/defusal/defusal_stage.h"
 
 namespace desktop {
 namespace {
@@ -78,6 +79,16 @@ Pixels read_pixels(const std::string& path) {
     return out;
 }
 
+// The upright rectangle around four points.
+eng::Rect bounds_of(const eng::Vec2 (&p)[4]) {
+    float x0 = p[0].x, x1 = x0, y0 = p[0].y, y1 = y0;
+    for (const eng::Vec2& c : p) {
+        x0 = std::min(x0, c.x), x1 = std::max(x1, c.x);
+        y0 = std::min(y0, c.y), y1 = std::max(y1, c.y);
+    }
+    return eng::Rect(x0, y0, x1 - x0, y1 - y0);
+}
+
 // True when every pixel of an ARGB8888 surface has full alpha.
 bool every_pixel_opaque(SDL_Surface* s) {
     if (SDL_MUSTLOCK(s)) SDL_LockSurface(s);
@@ -132,6 +143,7 @@ void FrameRenderer::begin_tree() {
     painter_.set_output(output_w_, output_h_);
     scale_x_ = view.width > 0.f ? output_w_ / view.width : 1.f;
     scale_y_ = view.height > 0.f ? output_h_ / view.height : 1.f;
+    view_width_ = view.width;
     view_height_ = view.height;
 }
 
@@ -170,6 +182,10 @@ void FrameRenderer::draw_frame() {
 void FrameRenderer::draw_tree(const eng::Node* root) {
     if (!in_frame_) painter_.reset_stats();
     begin_tree();
+    find_wire_marks(root);
+    covers_.clear();
+    cover_at_ = 0;
+    if (root) collect_covers(root, 1.f);
     if (root) draw_node(root, 1.f);
     if (!in_frame_) end_tree();
 }
@@ -183,6 +199,64 @@ void FrameRenderer::draw_node(const eng::Node* node, float inherited_opacity) {
     for (; i < children.size() && children[i]->local_z() < 0; ++i) draw_node(children[i], passed_on);
     draw_self(node, opacity);
     for (; i < children.size(); ++i) draw_node(children[i], passed_on);
+}
+
+void FrameRenderer::collect_covers(const eng::Node* node, float inherited_opacity) {
+    if (!node->visible()) return;
+    const float opacity = inherited_opacity * static_cast<float>(node->opacity()) / 255.f;
+    const float passed_on = dynamic_cast<const eng::Menu*>(node) ? opacity : 1.f;
+    const std::vector<eng::Node*>& children = node->children();
+    std::size_t i = 0;
+    for (; i < children.size() && children[i]->local_z() < 0; ++i) collect_covers(children[i], passed_on);
+    eng::Size size = node->content_size();
+    if (auto* sprite = dynamic_cast<const eng::Sprite*>(node)) {
+        if (!sprite->texture())
+            size = eng::Size();
+        else if (size.width <= 0.f || size.height <= 0.f)
+            size = sprite->texture()->size();
+    } else if (!dynamic_cast<const eng::MenuItemImage*>(node) && !dynamic_cast<const eng::Label*>(node) &&
+               !dynamic_cast<const eng::ProgressTimer*>(node)) {
+        size = eng::Size();
+    }
+    if (opacity > 0.f && size.width > 0.f && size.height > 0.f) {
+        const eng::Affine world = node->node_to_world_transform();
+        const eng::Vec2 corners[4] = {world.apply(eng::Vec2(0.f, 0.f)), world.apply(eng::Vec2(size.width, 0.f)),
+                                      world.apply(eng::Vec2(size.width, size.height)),
+                                      world.apply(eng::Vec2(0.f, size.height))};
+        covers_.push_back(Cover{node, bounds_of(corners)});
+    }
+    for (; i < children.size(); ++i) collect_covers(children[i], passed_on);
+}
+
+bool FrameRenderer::covered(const eng::Node* node, const eng::Rect& r) {
+    std::size_t at = cover_at_;
+    while (at < covers_.size() && covers_[at].node != node) ++at;
+    if (at == covers_.size()) return false;
+    cover_at_ = at;
+    for (std::size_t i = at + 1; i < covers_.size(); ++i) {
+        const eng::Rect& b = covers_[i].box;
+        if (std::max(r.min_x(), b.min_x()) < std::min(r.max_x(), b.max_x()) &&
+            std::max(r.min_y(), b.min_y()) < std::min(r.max_y(), b.max_y()))
+            return true;
+    }
+    return false;
+}
+
+LabelCorner FrameRenderer::free_corner(const eng::Node* node, const eng::Affine& world, const StandInPicture& label,
+                                       const eng::Rect& texture_to_box) {
+    for (LabelCorner corner : kLabelCorners) {
+        const eng::Rect r = label_at(label, corner);
+        const float kx = texture_to_box.size.width, ky = texture_to_box.size.height;
+        const eng::Vec2 corners[4] = {world.apply(eng::Vec2(r.min_x() * kx, r.min_y() * ky)),
+                                      world.apply(eng::Vec2(r.max_x() * kx, r.min_y() * ky)),
+                                      world.apply(eng::Vec2(r.max_x() * kx, r.max_y() * ky)),
+                                      world.apply(eng::Vec2(r.min_x() * kx, r.max_y() * ky))};
+        const eng::Rect at = bounds_of(corners);
+        const bool in_window =
+            at.min_x() >= 0.f && at.min_y() >= 0.f && at.max_x() <= view_width_ && at.max_y() <= view_height_;
+        if (in_window && !covered(node, at)) return corner;
+    }
+    return LabelCorner::top_left;
 }
 
 void FrameRenderer::draw_self(const eng::Node* node, float opacity) {
@@ -228,10 +302,46 @@ void FrameRenderer::draw_geometry(const Image& image, int quads, double pixels) 
     painter_.count_geometry(quads, pixels);
 }
 
-void FrameRenderer::draw_image(const eng::Node* node, eng::Texture* texture, float opacity) {
-    if (!texture) return;
-    const Picture picture = picture_for(node, texture);
-    if (!picture.image->texture) return;
+void FrameRenderer::find_wire_marks(const eng::Node* root) {
+    wire_marks_.clear();
+    if (!root) return;
+    auto mark = [this](const eng::Node* root_or_child) {
+        auto* stage = dynamic_cast<const DefusalStage*>(root_or_child);
+        if (!stage || !stage->cutBox) return;
+        // The stage tests boxes in its own space: the cut point cuts where
+        // the cut box, centred on it, meets the hit box.
+        const eng::Affine to_world = stage->node_to_world_transform();
+        const eng::Size reach = stage->cutBox->bounding_box().size;
+        for (const DefusalStage::WireSprites& wire : stage->wires) {
+            if (!wire.wholeWire || !wire.hitBox) continue;
+            const eng::Rect hit = wire.hitBox->bounding_box();
+            const eng::Vec2 low =
+                to_world.apply(eng::Vec2(hit.min_x() - reach.width * 0.5f, hit.min_y() - reach.height * 0.5f));
+            const eng::Vec2 high =
+                to_world.apply(eng::Vec2(hit.max_x() + reach.width * 0.5f, hit.max_y() + reach.height * 0.5f));
+            const eng::Rect cuts(std::min(low.x, high.x), std::min(low.y, high.y), std::fabs(high.x - low.x),
+                                 std::fabs(high.y - low.y));
+            wire_marks_.push_back(WireMark{wire.wholeWire, cuts});
+            const eng::Sprite* const* halves = wire.cutHalves;
+            if (!halves[0] || !halves[1]) continue;
+            // The half further left takes the piece left of the cut.
+            const int left = halves[0]->position().x <= halves[1]->position().x ? 0 : 1;
+            for (int h = 0; h < 2; ++h)
+                wire_marks_.push_back(WireMark{halves[h], cuts, wire.wholeWire, h == left ? 0 : 1});
+        }
+    };
+    mark(root);
+    for (const eng::Node* child : root->children()) mark(child);
+}
+
+const FrameRenderer::WireMark* FrameRenderer::wire_mark(const eng::Node* node) const {
+    for (const WireMark& mark : wire_marks_)
+        if (mark.sprite == node) return &mark;
+    return nullptr;
+}
+
+FrameRenderer::Placed FrameRenderer::placed_picture(const eng::Node* node, eng::Texture* texture, bool muted) {
+    const Picture picture = picture_for(node, texture, false, muted);
     eng::Size size = node->content_size();
     if (size.width <= 0.f || size.height <= 0.f) size = texture->size();
     // The picture's area is in the texture's units; the box may be sized
@@ -239,9 +349,53 @@ void FrameRenderer::draw_image(const eng::Node* node, eng::Texture* texture, flo
     const float kx = texture->size().width > 0.f ? size.width / texture->size().width : 1.f;
     const float ky = texture->size().height > 0.f ? size.height / texture->size().height : 1.f;
     const eng::Rect& a = picture.area;
-    draw_quad(*picture.image, node->node_to_world_transform(),
-              eng::Rect(a.min_x() * kx, a.min_y() * ky, a.size.width * kx, a.size.height * ky), ImageRegion(),
-              tint(node, opacity));
+    return Placed{picture, eng::Rect(a.min_x() * kx, a.min_y() * ky, a.size.width * kx, a.size.height * ky)};
+}
+
+void FrameRenderer::draw_image(const eng::Node* node, eng::Texture* texture, float opacity) {
+    if (!texture) return;
+    const WireMark* mark = texture->path().empty() ? wire_mark(node) : nullptr;
+    const SDL_Color color = tint(node, opacity);
+    if (mark && mark->whole && draw_cut_piece(*mark, color)) return;
+    const Placed placed = placed_picture(node, texture, mark != nullptr);
+    if (!placed.picture.image->texture) return;
+    const eng::Affine world = node->node_to_world_transform();
+    draw_quad(*placed.picture.image, world, placed.area, ImageRegion(), color);
+    if (mark && mark->cuts.size.width > 0.f)
+        draw_inside(placed_picture(node, texture, false), world, mark->cuts, color);
+}
+
+bool FrameRenderer::draw_cut_piece(const WireMark& half, SDL_Color color) {
+    eng::Texture* texture = half.whole->texture();
+    if (!texture || !texture->path().empty()) return false;
+    const Placed placed = placed_picture(half.whole, texture, true);
+    if (!placed.picture.image->texture) return true;
+    const eng::Rect& c = half.cuts;
+    constexpr float kBeyond = 1e5f;  // window units: past any window
+    const eng::Rect side =
+        half.piece == 0 ? eng::Rect(c.min_x() - kBeyond, c.min_y() - kBeyond, kBeyond, c.size.height + 2 * kBeyond)
+                        : eng::Rect(c.max_x(), c.min_y() - kBeyond, kBeyond, c.size.height + 2 * kBeyond);
+    draw_inside(placed, half.whole->node_to_world_transform(), side, color);
+    return true;
+}
+
+void FrameRenderer::draw_inside(const Placed& placed, const eng::Affine& world, const eng::Rect& window_rect,
+                                SDL_Color color) {
+    if (!placed.picture.image->texture) return;
+    const eng::Affine to_box = world.inverse();
+    const eng::Rect& r = window_rect;
+    const eng::Vec2 corners[4] = {
+        to_box.apply(eng::Vec2(r.min_x(), r.min_y())), to_box.apply(eng::Vec2(r.max_x(), r.min_y())),
+        to_box.apply(eng::Vec2(r.max_x(), r.max_y())), to_box.apply(eng::Vec2(r.min_x(), r.max_y()))};
+    const eng::Rect bounds = bounds_of(corners);
+    float x0 = bounds.min_x(), x1 = bounds.max_x(), y0 = bounds.min_y(), y1 = bounds.max_y();
+    const eng::Rect& area = placed.area;
+    x0 = std::max(x0, area.min_x()), x1 = std::min(x1, area.max_x());
+    y0 = std::max(y0, area.min_y()), y1 = std::min(y1, area.max_y());
+    if (x1 <= x0 || y1 <= y0) return;
+    const ImageRegion region{(x0 - area.min_x()) / area.size.width, (area.max_y() - y1) / area.size.height,
+                             (x1 - area.min_x()) / area.size.width, (area.max_y() - y0) / area.size.height};
+    draw_quad(*placed.picture.image, world, eng::Rect(x0, y0, x1 - x0, y1 - y0), region, color);
 }
 
 Image FrameRenderer::make_image(SDL_Surface* surface) {
@@ -279,7 +433,8 @@ const Image& FrameRenderer::loaded(const std::string& path, const std::string& f
     return it->second;
 }
 
-FrameRenderer::Picture FrameRenderer::picture_for(const eng::Node* node, eng::Texture* texture, bool whole_box) {
+FrameRenderer::Picture FrameRenderer::picture_for(const eng::Node* node, eng::Texture* texture, bool whole_box,
+                                                  bool muted) {
     const eng::Size& size = texture->size();
     const std::string& path = texture->path();
     if (!path.empty()) {
@@ -299,8 +454,17 @@ FrameRenderer::Picture FrameRenderer::picture_for(const eng::Node* node, eng::Te
         const eng::Vec2 at = world.inverse().apply(eng::Vec2(middle.x + shape.reach.x, middle.y + shape.reach.y));
         tip = eng::Vec2(at.x * size.width / box.width, at.y * size.height / box.height);
     }
-    const StandIn& made = stand_in(texture->file(), size, shape, tip);
-    return Picture{&made.image, made.area};
+    const StandIn* made = &stand_in(texture->file(), size, shape, tip, muted);
+    if (made->label.corners && node && !whole_box) {
+        eng::Size box = node->content_size();
+        if (box.width <= 0.f || box.height <= 0.f) box = size;
+        // The scale from the texture's units into the box, as a rectangle's size.
+        const eng::Rect scale(0.f, 0.f, size.width > 0.f ? box.width / size.width : 1.f,
+                              size.height > 0.f ? box.height / size.height : 1.f);
+        const LabelCorner corner = free_corner(node, node->node_to_world_transform(), made->label, scale);
+        if (corner != LabelCorner::top_left) made = &stand_in(texture->file(), size, shape, tip, muted, corner);
+    }
+    return Picture{&made->image, made->area};
 }
 
 const StandInShape& FrameRenderer::shape_of(const std::string& file) {
@@ -316,11 +480,13 @@ const StandInShape& FrameRenderer::shape_of(const std::string& file) {
 }
 
 const FrameRenderer::StandIn& FrameRenderer::stand_in(const std::string& file, const eng::Size& size,
-                                                      const StandInShape& shape, const eng::Vec2& tip) {
+                                                      const StandInShape& shape, const eng::Vec2& tip, bool muted,
+                                                      LabelCorner corner) {
     const int w = std::clamp(static_cast<int>(std::lround(size.width)), 1, kMaxTextureSide);
     const int h = std::clamp(static_cast<int>(std::lround(size.height)), 1, kMaxTextureSide);
-    const std::string key =
-        file + '\n' + std::to_string(w) + 'x' + std::to_string(h) + '\n' + std::to_string(static_cast<int>(shape.kind));
+    const std::string key = file + '\n' + std::to_string(w) + 'x' + std::to_string(h) + '\n' +
+                            std::to_string(static_cast<int>(shape.kind)) + (muted ? "\nmuted" : "") + '\n' +
+                            std::to_string(static_cast<int>(corner));
     // A blade's tip follows the window's scale: one texture a name, made
     // again when the tip moves by a pixel or more.
     const float limit = static_cast<float>(kMaxTextureSide);
@@ -332,10 +498,13 @@ const FrameRenderer::StandIn& FrameRenderer::stand_in(const std::string& file, c
         if (it->second.image.texture) SDL_DestroyTexture(it->second.image.texture);
         stand_ins_.erase(it);
     }
-    StandInPicture picture = paint_stand_in(file, shape, w, h, at, [this](int px) { return font(fallback_font_, px); });
+    StandInPicture picture = paint_stand_in(
+        file, shape, w, h, at, [this](int px) { return font(fallback_font_, px); }, muted, corner);
     StandIn made;
     made.area = picture.area;
     made.tip = at;
+    made.label = picture;
+    made.label.surface = nullptr;
     made.image = make_image(picture.surface);
     return stand_ins_.emplace(key, made).first->second;
 }

@@ -13,6 +13,19 @@
 // as stand-ins (see stand_in.h) in the colour, shape and label their name
 // and the manifest give, each made once into a texture of its own.
 //
+// In a defusal stage every wire's stand-in is drawn muted but where the
+// cut point cuts it: there, inside the wire's hit box grown by half the cut
+// box (both read from the stage's own sprites in every frame), it shows in
+// its full colour, the hint's. A cut half is drawn as its piece of the
+// whole wire's band (muted), on one side of the part that cut: the halves
+// then lie on the wire they replace on every layout, though one image of
+// each serves layouts that place it differently against its wire.
+//
+// A stand-in's label stands in the first corner of its area (top left, top
+// right, bottom left, bottom right) inside the window that nothing drawn
+// after it covers, by the boxes of what the frame draws; where there is
+// none, top left. Each corner it takes is a texture of its own, made once.
+//
 // Nothing is drawn of what cannot show: a hidden node and its children, a
 // node whose opacity comes to 0 (its children still draw, as their opacity
 // is their own unless it is a menu's item), and a quad with no part inside
@@ -73,8 +86,30 @@ private:
     void begin_tree();
     void end_tree();
     void draw_node(const eng::Node* node, float inherited_opacity);
+    // The window boxes of what the tree draws, in drawing order, and the
+    // place of the node being drawn among them.
+    void collect_covers(const eng::Node* node, float inherited_opacity);
+    bool covered(const eng::Node* node, const eng::Rect& window_rect);
+    // The first corner whose label nothing drawn later covers.
+    LabelCorner free_corner(const eng::Node* node, const eng::Affine& world, const StandInPicture& label,
+                            const eng::Rect& area_in_box);
     void draw_self(const eng::Node* node, float opacity);
     void draw_image(const eng::Node* node, eng::Texture* texture, float opacity);
+    // The wires of the defusal stages in the tree, for the draw that follows.
+    void find_wire_marks(const eng::Node* root);
+    // A wire sprite of a defusal stage and where its wire cuts, in window
+    // units; a cut half also names its whole wire and its piece of it (0
+    // left of the part that cuts, 1 right of it).
+    struct WireMark {
+        const eng::Node* sprite;
+        eng::Rect cuts;
+        const eng::Sprite* whole = nullptr;
+        int piece = 0;
+    };
+    const WireMark* wire_mark(const eng::Node* node) const;
+    // A cut half's piece of its whole wire; false when the whole wire has no
+    // stand-in to cut up.
+    bool draw_cut_piece(const WireMark& half, SDL_Color color);
     void draw_geometry(const Image& image, int quads, double pixels);
     void draw_label(const eng::Label* label, float opacity);
     void draw_progress(const eng::ProgressTimer* timer, float opacity);
@@ -94,15 +129,26 @@ private:
         const Image* image;
         eng::Rect area;
     };
-    Picture picture_for(const eng::Node* node, eng::Texture* texture, bool whole_box = false);
-    // A stand-in, made once per name and size (and blade tip).
+    Picture picture_for(const eng::Node* node, eng::Texture* texture, bool whole_box = false, bool muted = false);
+    // The picture of a node's image and the area it covers in the node's box.
+    struct Placed {
+        Picture picture;
+        eng::Rect area;
+    };
+    Placed placed_picture(const eng::Node* node, eng::Texture* texture, bool muted);
+    // Draws the part of a placed picture inside a window rectangle (its
+    // bounds in the box, as a wire is scaled and moved but never turned).
+    void draw_inside(const Placed& placed, const eng::Affine& world, const eng::Rect& window_rect, SDL_Color color);
+    // A stand-in, made once per name and size (and blade tip, and muted or
+    // not).
     struct StandIn {
         Image image;
         eng::Rect area;
         eng::Vec2 tip;
+        StandInPicture label;  // its label's area and size (no surface)
     };
     const StandIn& stand_in(const std::string& file, const eng::Size& size, const StandInShape& shape,
-                            const eng::Vec2& tip);
+                            const eng::Vec2& tip, bool muted, LabelCorner corner = LabelCorner::top_left);
     const StandInShape& shape_of(const std::string& file);
     // A particle file's path in the asset folders, empty when there is no
     // usable image: looked up once per name, as every frame draws with it.
@@ -123,7 +169,7 @@ private:
     std::string fallback_font_;
     bool ttf_ready_ = false;
     QuadPainter painter_;
-    float scale_x_ = 1.f, scale_y_ = 1.f, view_height_ = 768.f;
+    float scale_x_ = 1.f, scale_y_ = 1.f, view_width_ = 1024.f, view_height_ = 768.f;
     float output_w_ = 1024.f, output_h_ = 768.f;
     bool in_frame_ = false;
     std::uint64_t frame_ = 0;
@@ -139,6 +185,13 @@ private:
     std::map<std::string, std::string> particle_paths_;  // by file name
     ParticleCompositor compositor_;
     std::vector<ParticleQuad> particle_quads_;
+    std::vector<WireMark> wire_marks_;
+    struct Cover {
+        const eng::Node* node;
+        eng::Rect box;
+    };
+    std::vector<Cover> covers_;
+    std::size_t cover_at_ = 0;
     // Reused each frame for particles.
     std::vector<SDL_Vertex> vertices_;
     std::vector<int> indices_;

@@ -146,7 +146,7 @@ std::vector<std::string> pack(const std::vector<std::string>& words, std::size_t
 
 // The label in an area of the surface (pixels, y down), painted in white.
 void paint_label(StandInPicture& picture, const std::string& file, const SDL_Rect& area, bool centred,
-                 const LabelFont& font) {
+                 LabelCorner corner, const LabelFont& font) {
     if (area.w <= 0 || area.h <= 0 || !font) return;
     TextMeasure measure;
     measure.width = [&font](const std::string& text, int size) {
@@ -166,8 +166,16 @@ void paint_label(StandInPicture& picture, const std::string& file, const SDL_Rec
     const int block_h = line_height * static_cast<int>(label.lines.size());
     int block_w = 0;
     for (const std::string& line : label.lines) block_w = std::max(block_w, measure.width(line, label.pixel_size));
-    const int x0 = centred ? area.x + (area.w - block_w) / 2 : area.x;
-    const int y0 = centred ? area.y + (area.h - block_h) / 2 : area.y;
+    const bool right = corner == LabelCorner::top_right || corner == LabelCorner::bottom_right;
+    const bool bottom = corner == LabelCorner::bottom_left || corner == LabelCorner::bottom_right;
+    const int x0 = centred ? area.x + (area.w - block_w) / 2 : right ? area.x + area.w - block_w : area.x;
+    const int y0 = centred ? area.y + (area.h - block_h) / 2 : bottom ? area.y + area.h - block_h : area.y;
+    // Surface rows run down from the top of the painted area.
+    picture.label_area = eng::Rect(picture.area.min_x() + area.x, picture.area.max_y() - (area.y + area.h),
+                                   static_cast<float>(area.w), static_cast<float>(area.h));
+    picture.label_block =
+        eng::Size(static_cast<float>(std::min(block_w, area.w)), static_cast<float>(std::min(block_h, area.h)));
+    picture.corners = !centred;
     // Blended here rather than blitted: SDL's blit leaves an opaque pixel
     // under text a little short of opaque, and the whole stand-in would
     // then be blended on every frame.
@@ -190,15 +198,11 @@ void paint_label(StandInPicture& picture, const std::string& file, const SDL_Rec
     picture.text = label;
 }
 
-// The outlined rectangle over the box's part of the canvas.
-void paint_rectangle(const PaintArea& canvas, int w, int h, const eng::Color3B& fill, const eng::Color3B& edge) {
-    SDL_Surface* s = canvas.surface;
-    const int left = static_cast<int>(std::lround(-canvas.area.min_x()));
-    const int top = static_cast<int>(std::lround(canvas.area.max_y() - h));
-    const SDL_Rect box{left, top, w, h};
+// The outlined rectangle over a rectangle of the surface (pixels, y down).
+void paint_rectangle(SDL_Surface* s, const SDL_Rect& box, const eng::Color3B& fill, const eng::Color3B& edge) {
     SDL_FillRect(s, &box, SDL_MapRGBA(s->format, edge.r, edge.g, edge.b, 255));
-    const SDL_Rect inner{left + kStandInOutline, top + kStandInOutline, w - 2 * kStandInOutline,
-                         h - 2 * kStandInOutline};
+    const SDL_Rect inner{box.x + kStandInOutline, box.y + kStandInOutline, box.w - 2 * kStandInOutline,
+                         box.h - 2 * kStandInOutline};
     if (inner.w > 0 && inner.h > 0) SDL_FillRect(s, &inner, SDL_MapRGBA(s->format, fill.r, fill.g, fill.b, 255));
 }
 
@@ -264,6 +268,16 @@ eng::Color3B stand_in_fill(const std::string& file) {
 
 eng::Color3B blade_steel() { return kBladeSteel; }
 
+eng::Color3B muted(const eng::Color3B& c) {
+    // Two fifths of the way to the colour's own grey, then down to 72 %:
+    // red, green and blue still lead their other channels clearly.
+    const float grey = 0.299f * c.r + 0.587f * c.g + 0.114f * c.b;
+    auto channel = [grey](std::uint8_t v) {
+        return static_cast<std::uint8_t>(std::lround((v + (grey - v) * 0.4f) * 0.72f));
+    };
+    return eng::Color3B(channel(c.r), channel(c.g), channel(c.b));
+}
+
 eng::Color3B stand_in_outline(const std::string& file) {
     const eng::Color3B c = stand_in_fill(file);
     return eng::Color3B(c.r / 2, c.g / 2, c.b / 2);
@@ -304,6 +318,14 @@ bool parse_stand_in_shape(const std::string& text, StandInShape* shape, std::str
     } else if (kind == "ellipse") {
         if (!expect(0, "nothing")) return false;
         out.kind = StandInShape::Kind::ellipse;
+    } else if (kind == "part") {
+        if (!expect(4, "X Y W H")) return false;
+        out.kind = StandInShape::Kind::part;
+        out.part = eng::Rect(numbers[0], numbers[1], numbers[2], numbers[3]);
+        if (!(out.part.size.width >= 1.f && out.part.size.height >= 1.f)) {
+            if (why) *why = "the part must be at least 1 x 1";
+            return false;
+        }
     } else if (kind == "blade") {
         if (!expect(2, "DX DY")) return false;
         out.kind = StandInShape::Kind::blade;
@@ -318,6 +340,15 @@ bool parse_stand_in_shape(const std::string& text, StandInShape* shape, std::str
     }
     *shape = out;
     return true;
+}
+
+eng::Rect label_at(const StandInPicture& picture, LabelCorner corner) {
+    const eng::Rect& a = picture.label_area;
+    const eng::Size& b = picture.label_block;
+    const bool right = corner == LabelCorner::top_right || corner == LabelCorner::bottom_right;
+    const bool bottom = corner == LabelCorner::bottom_left || corner == LabelCorner::bottom_right;
+    return eng::Rect(right ? a.max_x() - b.width : a.min_x(), bottom ? a.min_y() : a.max_y() - b.height, b.width,
+                     b.height);
 }
 
 std::string label_text(const std::string& file) {
@@ -340,11 +371,11 @@ StandInLabel fit_stand_in_label(const std::string& file, int width, int height, 
 }
 
 StandInPicture paint_stand_in(const std::string& file, const StandInShape& shape, int w, int h, const eng::Vec2& tip,
-                              const LabelFont& font) {
+                              const LabelFont& font, bool muted_colours, LabelCorner corner) {
     using Kind = StandInShape::Kind;
     StandInPicture picture;
-    const eng::Color3B fill = stand_in_fill(file);
-    const eng::Color3B edge = stand_in_outline(file);
+    const eng::Color3B fill = muted_colours ? muted(stand_in_fill(file)) : stand_in_fill(file);
+    const eng::Color3B edge = muted_colours ? muted(stand_in_outline(file)) : stand_in_outline(file);
 
     // The area painted: the box, a band's bounds within it, or the box and
     // a blade's tip.
@@ -356,6 +387,12 @@ StandInPicture paint_stand_in(const std::string& file, const StandInShape& shape
         x1 = std::min(x1, std::ceil(std::max(shape.from.x, shape.to.x) + reach));
         y1 = std::min(y1, std::ceil(std::max(shape.from.y, shape.to.y) + reach));
         if (x1 <= x0 || y1 <= y0) x0 = y0 = 0.f, x1 = y1 = 1.f;
+    } else if (shape.kind == Kind::part) {
+        // Whole pixels inside the box; at least one.
+        x0 = std::clamp(std::round(shape.part.min_x()), 0.f, x1 - 1.f);
+        y0 = std::clamp(std::round(shape.part.min_y()), 0.f, y1 - 1.f);
+        x1 = std::clamp(std::round(shape.part.max_x()), x0 + 1.f, x1);
+        y1 = std::clamp(std::round(shape.part.max_y()), y0 + 1.f, y1);
     } else if (shape.kind == Kind::blade) {
         const float reach = kRingRadius + kRingWidth;
         x0 = std::min(x0, std::floor(tip.x - reach));
@@ -379,12 +416,20 @@ StandInPicture paint_stand_in(const std::string& file, const StandInShape& shape
         case Kind::rectangle:
         case Kind::blade:
             SDL_UnlockSurface(picture.surface);
-            paint_rectangle(canvas, w, h, fill, edge);
+            paint_rectangle(picture.surface, SDL_Rect{static_cast<int>(-x0), static_cast<int>(y1) - h, w, h}, fill,
+                            edge);
             SDL_LockSurface(picture.surface);
             label_area.x -= static_cast<int>(x0);
             label_area.y += static_cast<int>(y1) - h;
             // A blade runs through the middle: the label keeps above it.
             if (shape.kind == Kind::blade) label_area.h = h / 2 - static_cast<int>(kBladeBase) - outline_and_pad_y;
+            break;
+        case Kind::part:
+            SDL_UnlockSurface(picture.surface);
+            paint_rectangle(picture.surface, SDL_Rect{0, 0, sw, sh}, fill, edge);
+            SDL_LockSurface(picture.surface);
+            label_area =
+                SDL_Rect{outline_and_pad_x, outline_and_pad_y, sw - 2 * outline_and_pad_x, sh - 2 * outline_and_pad_y};
             break;
         case Kind::band: {
             const float half = shape.width * 0.5f;
@@ -427,7 +472,7 @@ StandInPicture paint_stand_in(const std::string& file, const StandInShape& shape
         }
     }
     SDL_UnlockSurface(picture.surface);
-    if (label_area.w > 0 && label_area.h > 0) paint_label(picture, file, label_area, centred, font);
+    if (label_area.w > 0 && label_area.h > 0) paint_label(picture, file, label_area, centred, corner, font);
 
     if (shape.kind == Kind::blade) {
         // Steel tapering from the middle to the tip, a dark ring around the

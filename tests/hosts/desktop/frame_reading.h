@@ -1,6 +1,6 @@
 #pragma once
 // Reading a drawn frame as a player reads the screen: which colour a pixel
-// reads as, where a colour shows, and the middle of a band of it.
+// reads as and where a colour shows.
 #include <SDL.h>
 
 #include <vector>
@@ -21,7 +21,3 @@ std::vector<eng::Vec2> pixels_of(SDL_Surface* surface, const Rgb& colour, int to
 // The most common colour of the pixels inside a rectangle (drawing
 // coordinates): the fill of a labelled stand-in.
 Rgb main_colour(SDL_Surface* surface, const eng::Rect& box);
-
-// The middle line of a band of pixels, from one end to the other: along the
-// band's long axis, every `step` pixels, the mean of the pixels across it.
-std::vector<eng::Vec2> band_middle(const std::vector<eng::Vec2>& pixels, float step);
