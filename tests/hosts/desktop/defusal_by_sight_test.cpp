@@ -23,7 +23,7 @@
 
 namespace {
 
-using desktop::NamedColour;
+using drawing::NamedColour;
 
 const NamedColour kWireColours[kWireCount] = {NamedColour::red, NamedColour::green, NamedColour::blue};
 const char* const kWireNames[kWireCount] = {"red", "green", "blue"};
@@ -149,7 +149,7 @@ TEST_P(DefusalBySight, EveryPointOfTheHintsColourCutsAtTheFirstTryAndNoMutedPoin
 
     // The rest of the wire is muted: dimmer and greyer, and still the wire's
     // colour to the eye.
-    const Rgb muted = rgb(desktop::muted(desktop::named_colour(kWireColours[c.wire])));
+    const Rgb muted = rgb(drawing::muted(drawing::named_colour(kWireColours[c.wire])));
     EXPECT_EQ(reads_as(muted), kWireColours[c.wire]) << muted;
     EXPECT_LT(luminance(muted), luminance(colour) * 0.8) << muted << " against " << colour;
     EXPECT_LT(saturation(muted), saturation(colour) * 0.8) << muted << " against " << colour;
@@ -182,7 +182,7 @@ TEST_P(DefusalBySight, TheCutHalvesLieOnTheWireTheyReplace) {
     SDL_Surface* frame = canvas_.surface();
     const eng::Rect hint = s->hint->bounding_box();
     const Rgb colour = main_colour(frame, hint);
-    const Rgb muted = rgb(desktop::muted(desktop::named_colour(kWireColours[c.wire])));
+    const Rgb muted = rgb(drawing::muted(drawing::named_colour(kWireColours[c.wire])));
     // The wire alone, the cutter out of the picture.
     s->cutter->set_visible(false);
     canvas_.draw(s->parent());
@@ -232,7 +232,7 @@ protected:
     // row (the label keeps above it).
     eng::Vec2 blade_tip() const {
         const eng::Vec2 middle = centre_of(stage()->cutter);
-        const eng::Color3B steel = desktop::blade_steel();
+        const eng::Color3B steel = drawing::blade_steel();
         eng::Vec2 tip = middle;
         float farthest = -1.f;
         for (const eng::Vec2& p : pixels_of(canvas_.surface(), rgb(steel), 10)) {

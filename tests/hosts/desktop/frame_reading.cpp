@@ -6,14 +6,14 @@
 #include <cstring>
 #include <map>
 
-desktop::NamedColour reads_as(const Rgb& c) {
+drawing::NamedColour reads_as(const Rgb& c) {
     const int channels[3] = {c.r, c.g, c.b};
     const int top = static_cast<int>(std::max_element(channels, channels + 3) - channels);
     int second = 0;
     for (int i = 0; i < 3; ++i)
         if (i != top) second = std::max(second, channels[i]);
-    if (channels[top] < 64 || channels[top] - second < 48) return desktop::NamedColour::none;
-    return top == 0 ? desktop::NamedColour::red : top == 1 ? desktop::NamedColour::green : desktop::NamedColour::blue;
+    if (channels[top] < 64 || channels[top] - second < 48) return drawing::NamedColour::none;
+    return top == 0 ? drawing::NamedColour::red : top == 1 ? drawing::NamedColour::green : drawing::NamedColour::blue;
 }
 
 namespace {

@@ -6,13 +6,13 @@
 #include <vector>
 
 #include "engine/geometry.h"
-#include "hosts/desktop/stand_in.h"
+#include "hosts/common/drawing/stand_in.h"
 #include "tests/hosts/desktop/drawing_fixture.h"
 
 // Red, green or blue when one channel clearly leads the other two (by 48 or
 // more, and at 64 or more), else none: what a player would call the colour,
 // dark shades included.
-desktop::NamedColour reads_as(const Rgb& c);
+drawing::NamedColour reads_as(const Rgb& c);
 
 // Pixel centres in drawing coordinates (y up) of the surface's pixels whose
 // every channel lies within tolerance of the colour, outside an area.

@@ -19,9 +19,9 @@
 #include "app/game_app.h"
 #include "common/game_state.h"
 #include "engine/engine.h"
+#include "hosts/common/drawing/stand_in.h"
 #include "hosts/desktop/desktop_host.h"
 #include "hosts/desktop/script_player.h"
-#include "hosts/desktop/stand_in.h"
 #include "hosts/headless/game_start.h"
 #include "tests/hosts/desktop/drawing_fixture.h"
 #include "tests/support/file_text.h"
@@ -147,7 +147,7 @@ TEST_P(ScreenshotTest, ShowsTheScreenWhereTheSceneGraphPutsIt) {
             eng::Rect(0.f, 0.f, node->content_size().width, node->content_size().height));
         const float x = box.min_x() + s.fx * box.size.width;
         const float y = box.min_y() + s.fy * box.size.height;
-        EXPECT_TRUE(near_colour(pixel_at(png, x, y), rgb(desktop::stand_in_fill(s.image)), 3))
+        EXPECT_TRUE(near_colour(pixel_at(png, x, y), rgb(drawing::stand_in_fill(s.image)), 3))
             << "at " << x << "," << y;
     }
     SDL_FreeSurface(png);
@@ -243,7 +243,7 @@ TEST_F(ScreenshotTest, ProgramWritesTheScreenshotAndFailsClearly) {
     EXPECT_EQ(png->w, 1280);
     EXPECT_EQ(png->h, 720);
     // The play button's stand-in at design point (512, 275), stretched.
-    EXPECT_TRUE(near_colour(pixel_at(png, 640.f, 275.f * 0.9375f - 10.f), rgb(desktop::stand_in_fill("play.png")), 3));
+    EXPECT_TRUE(near_colour(pixel_at(png, 640.f, 275.f * 0.9375f - 10.f), rgb(drawing::stand_in_fill("play.png")), 3));
     SDL_FreeSurface(png);
 
     // Without --screenshot the script plays in the shown window in real

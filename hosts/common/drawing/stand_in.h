@@ -28,7 +28,8 @@
 //                           on it: where a tool acts (beyond the box too)
 //
 // Muted. A wire drawn where it does not cut is drawn muted: its colour
-// dimmer and greyer, still reading as the same colour.
+// dimmer and greyer, still reading as the same colour; where it cuts, in
+// its full colour.
 //
 // Label. Rectangles, parts, ellipses and frames (in their top border) carry the
 // file name without its extension, wrapped at underscores, in white, shrunk
@@ -37,17 +38,15 @@
 // keeps "play"). A label is always wholly inside its shape; one that cannot
 // fit is left out. It stands in the top left corner of its area unless the
 // caller picks another corner (one that nothing drawn later covers).
-#include <SDL.h>
-#include <SDL_ttf.h>
-
 #include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
 
 #include "engine/geometry.h"
+#include "hosts/common/drawing/draw_backend.h"
 
-namespace desktop {
+namespace drawing {
 
 std::uint32_t fnv1a(const std::string& text);
 
@@ -84,7 +83,8 @@ struct StandInLabel {
     int pixel_size = 0;
     std::vector<std::string> lines;
 };
-// Text sizes in pixels at a font pixel size.
+// Text sizes in pixels at a font pixel size; a width of 1 << 20 for what
+// the font cannot write.
 struct TextMeasure {
     std::function<int(const std::string& text, int pixel_size)> width;
     std::function<int(int pixel_size)> line_height;
@@ -102,11 +102,11 @@ enum class LabelCorner { top_left, top_right, bottom_left, bottom_right };
 constexpr LabelCorner kLabelCorners[] = {LabelCorner::top_left, LabelCorner::top_right, LabelCorner::bottom_left,
                                          LabelCorner::bottom_right};
 
-// A stand-in painted: its pixels (ARGB8888, straight alpha), and the part
-// of the image's box they cover, in its content units (a band's pixels
-// cover its bounds only; a blade's reach beyond the box widens them).
+// A stand-in painted: its pixels, and the part of the image's box they
+// cover, in its content units (a band's pixels cover its bounds only; a
+// blade's reach beyond the box widens them).
 struct StandInPicture {
-    SDL_Surface* surface = nullptr;  // owned by the caller
+    PixelImage pixels;
     eng::Rect area;
     StandInLabel text;  // the label as laid out; no lines: none
     // In the box's content units: where a label may stand, and the size of
@@ -117,12 +117,19 @@ struct StandInPicture {
 };
 // The label's rectangle at a corner of its area, in content units.
 eng::Rect label_at(const StandInPicture& picture, LabelCorner corner);
-// The font for labels at a pixel size, or null for none.
-using LabelFont = std::function<TTF_Font*(int pixel_size)>;
+// The font labels are written in: its measure, and a line of text as white
+// pixels whose alpha is the glyphs' coverage (false when it cannot).
+struct StandInFont {
+    TextMeasure measure;
+    std::function<bool(const std::string& text, int pixel_size, PixelImage* out)> pixels;
+};
 // Paints a stand-in of w x h pixels. tip: a blade's tip in the box's
 // content units (worked out from the image's scale by the caller); muted:
-// in the muted colours; corner: where the label stands.
+// in the muted colours, but for the pixels wholly inside `vivid` (content
+// units, whole pixels), which keep their full colours; corner: where the
+// label stands.
 StandInPicture paint_stand_in(const std::string& file, const StandInShape& shape, int w, int h, const eng::Vec2& tip,
-                              const LabelFont& font, bool muted = false, LabelCorner corner = LabelCorner::top_left);
+                              const StandInFont& font, bool muted = false, LabelCorner corner = LabelCorner::top_left,
+                              const eng::Rect& vivid = eng::Rect());
 
-}  // namespace desktop
+}  // namespace drawing
