@@ -33,9 +33,9 @@
 #include "app/game_app.h"
 #include "common/game_state.h"
 #include "engine/engine.h"
+#include "hosts/common/game_start.h"
 #include "hosts/desktop/desktop_host.h"
 #include "hosts/desktop/script_player.h"
-#include "hosts/headless/game_start.h"
 
 namespace {
 
@@ -157,6 +157,65 @@ struct Settings {
     std::string temp;
 };
 
+// The timed frames of a screen the script has reached, after a warm-up:
+// each game frame (step, draw, show) followed by a baseline frame of copies
+// of as many pixels as it covered.
+Sample time_frames(desktop::DesktopHost& host, CopyBaseline& baseline, int frames, double window_pixels) {
+    for (int i = 0; i < kWarmUpFrames; ++i) {
+        host.step();
+        host.present();
+        baseline.frame(1.0);
+    }
+    double game = 0, wall = 0, copies = 0, overdraw = 0, quads = 0;
+    for (int i = 0; i < frames; ++i) {
+        const double w0 = wall_ms();
+        const double t0 = thread_ms();
+        host.step();
+        host.present();
+        const double t1 = thread_ms();
+        wall += wall_ms() - w0;
+        const desktop::DrawStats& stats = host.frame_renderer()->stats();
+        const double covered = stats.pixels / window_pixels;
+        baseline.frame(covered);
+        const double t2 = thread_ms();
+        game += t1 - t0;
+        copies += t2 - t1;
+        overdraw += covered;
+        quads += stats.quads;
+    }
+    const double n = frames;
+    return Sample{game / n, wall / n, copies / n, overdraw / n, quads / n};
+}
+
+// On an open host: the game started (in app, which outlives the host's
+// window), the window resized when asked, the screen reached by its script,
+// then its frames timed.
+bool play_and_time(desktop::DesktopHost& host, std::unique_ptr<GameApp>* app, const ScreenCase& screen,
+                   const Settings& settings, Sample* out, std::string* error) {
+    app->reset(launch_game([&host] { host.make_view(); }));
+    host.show_game(**app);
+    if (settings.resize_width > 0) {
+        SDL_SetWindowSize(host.window(), settings.resize_width, settings.resize_height);
+        host.pump_events();
+    }
+    std::istringstream script(screen.script);
+    std::ostringstream dump, messages;
+    desktop::play_script(host, script, false, dump, messages);
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(host.renderer(), &w, &h);
+    CopyBaseline baseline(host.window(), host.renderer(), w, h);
+    if (!shows_image(eng::Director::instance().running_scene(), screen.shows)) {
+        *error = std::string("the script did not reach the screen (no ") + screen.shows + ")";
+        return false;
+    }
+    if (!baseline.ok()) {
+        *error = std::string("cannot make the baseline texture: ") + SDL_GetError();
+        return false;
+    }
+    *out = time_frames(host, baseline, settings.frames, static_cast<double>(w) * h);
+    return true;
+}
+
 // One build of a screen and its measured frames; false with a message when
 // the game cannot be shown or the script did not reach the screen.
 bool measure(const ScreenCase& screen, const Settings& settings, Sample* out, std::string* error) {
@@ -176,54 +235,10 @@ bool measure(const ScreenCase& screen, const Settings& settings, Sample* out, st
     {
         std::unique_ptr<GameApp> app;
         desktop::DesktopHost host(options);
-        if (!host.open()) {
+        if (!host.open())
             *error = host.error();
-        } else {
-            app.reset(launch_game([&host] { host.make_view(); }));
-            host.show_game(*app);
-            if (settings.resize_width > 0) {
-                SDL_SetWindowSize(host.window(), settings.resize_width, settings.resize_height);
-                host.pump_events();
-            }
-            std::istringstream script(screen.script);
-            std::ostringstream dump, messages;
-            desktop::play_script(host, script, false, dump, messages);
-            int w = 0, h = 0;
-            SDL_GetRendererOutputSize(host.renderer(), &w, &h);
-            CopyBaseline baseline(host.window(), host.renderer(), w, h);
-            if (!shows_image(eng::Director::instance().running_scene(), screen.shows)) {
-                *error = std::string("the script did not reach the screen (no ") + screen.shows + ")";
-            } else if (!baseline.ok()) {
-                *error = std::string("cannot make the baseline texture: ") + SDL_GetError();
-            } else {
-                for (int i = 0; i < kWarmUpFrames; ++i) {
-                    host.step();
-                    host.present();
-                    baseline.frame(1.0);
-                }
-                const double window_pixels = static_cast<double>(w) * h;
-                double game = 0, wall = 0, copies = 0, overdraw = 0, quads = 0;
-                for (int i = 0; i < settings.frames; ++i) {
-                    const double w0 = wall_ms();
-                    const double t0 = thread_ms();
-                    host.step();
-                    host.present();
-                    const double t1 = thread_ms();
-                    wall += wall_ms() - w0;
-                    const desktop::DrawStats& stats = host.frame_renderer()->stats();
-                    const double covered = stats.pixels / window_pixels;
-                    baseline.frame(covered);
-                    const double t2 = thread_ms();
-                    game += t1 - t0;
-                    copies += t2 - t1;
-                    overdraw += covered;
-                    quads += stats.quads;
-                }
-                const double n = settings.frames;
-                *out = Sample{game / n, wall / n, copies / n, overdraw / n, quads / n};
-                ok = true;
-            }
-        }
+        else
+            ok = play_and_time(host, &app, screen, settings, out, error);
     }
     eng::reset_engine();
     reset_game_state();
@@ -248,29 +263,59 @@ int usage() {
     return 2;
 }
 
+bool parse_settings(int argc, char** argv, Settings* settings) {
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        const char* value = i + 1 < argc ? argv[i + 1] : nullptr;
+        if (!value) return false;
+        ++i;
+        if (arg == "--frames") {
+            if (!parse_int(value, 1, 100000, &settings->frames)) return false;
+        } else if (arg == "--repeats") {
+            if (!parse_int(value, 1, 1000, &settings->repeats)) return false;
+        } else if (arg == "--window" || arg == "--resize") {
+            int& w = arg == "--window" ? settings->width : settings->resize_width;
+            int& h = arg == "--window" ? settings->height : settings->resize_height;
+            if (std::sscanf(value, "%dx%d", &w, &h) != 2 || w < 1 || h < 1 || w > 16384 || h > 16384) return false;
+        } else if (arg == "--screen") {
+            settings->only = value;
+        } else {
+            return false;
+        }
+    }
+    return true;
+}
+
+// One row: the medians of the screen's builds; false (with the message on
+// standard error) when a build could not be measured.
+bool print_row(const ScreenCase& screen, const Settings& settings) {
+    std::vector<double> frame, wall, base, overdraw, quads, ratio;
+    std::string error;
+    for (int r = 0; r < settings.repeats && error.empty(); ++r) {
+        Sample s;
+        if (!measure(screen, settings, &s, &error)) break;
+        frame.push_back(s.frame_ms);
+        wall.push_back(s.wall_ms);
+        base.push_back(s.baseline_ms);
+        overdraw.push_back(s.overdraw);
+        quads.push_back(s.quads);
+        ratio.push_back(s.frame_ms / s.baseline_ms);
+    }
+    if (!error.empty()) {
+        std::fprintf(stderr, "render_bench: %s: %s\n", screen.name, error.c_str());
+        return false;
+    }
+    std::printf("%-15s %9.2f %8.2f %7.1f %9.2f %11.2f %7.2f\n", screen.name, median(frame), median(wall), median(quads),
+                median(overdraw), median(base), median(ratio));
+    std::fflush(stdout);
+    return true;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     Settings settings;
-    for (int i = 1; i < argc; ++i) {
-        const std::string arg = argv[i];
-        const char* value = i + 1 < argc ? argv[i + 1] : nullptr;
-        if (!value) return usage();
-        ++i;
-        if (arg == "--frames") {
-            if (!parse_int(value, 1, 100000, &settings.frames)) return usage();
-        } else if (arg == "--repeats") {
-            if (!parse_int(value, 1, 1000, &settings.repeats)) return usage();
-        } else if (arg == "--window" || arg == "--resize") {
-            int& w = arg == "--window" ? settings.width : settings.resize_width;
-            int& h = arg == "--window" ? settings.height : settings.resize_height;
-            if (std::sscanf(value, "%dx%d", &w, &h) != 2 || w < 1 || h < 1 || w > 16384 || h > 16384) return usage();
-        } else if (arg == "--screen") {
-            settings.only = value;
-        } else {
-            return usage();
-        }
-    }
+    if (!parse_settings(argc, argv, &settings)) return usage();
     // Offscreen, silent, on the software renderer unless told otherwise;
     // never waiting for a display refresh.
     setenv("SDL_VIDEODRIVER", "offscreen", 0);
@@ -297,26 +342,7 @@ int main(int argc, char** argv) {
     for (const ScreenCase& screen : kScreens) {
         if (!settings.only.empty() && settings.only != screen.name) continue;
         any = true;
-        std::vector<double> frame, wall, base, overdraw, quads, ratio;
-        std::string error;
-        for (int r = 0; r < settings.repeats && error.empty(); ++r) {
-            Sample s;
-            if (!measure(screen, settings, &s, &error)) break;
-            frame.push_back(s.frame_ms);
-            wall.push_back(s.wall_ms);
-            base.push_back(s.baseline_ms);
-            overdraw.push_back(s.overdraw);
-            quads.push_back(s.quads);
-            ratio.push_back(s.frame_ms / s.baseline_ms);
-        }
-        if (!error.empty()) {
-            std::fprintf(stderr, "render_bench: %s: %s\n", screen.name, error.c_str());
-            status = 1;
-            continue;
-        }
-        std::printf("%-15s %9.2f %8.2f %7.1f %9.2f %11.2f %7.2f\n", screen.name, median(frame), median(wall),
-                    median(quads), median(overdraw), median(base), median(ratio));
-        std::fflush(stdout);
+        if (!print_row(screen, settings)) status = 1;
     }
     std::error_code ec;
     std::filesystem::remove_all(settings.temp, ec);

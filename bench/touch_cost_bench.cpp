@@ -15,8 +15,8 @@
 #include <ostream>
 #include <string>
 
+#include "hosts/common/script_executor.h"
 #include "hosts/headless/headless_game.h"
-#include "hosts/headless/script_executor.h"
 
 namespace {
 

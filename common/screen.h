@@ -2,7 +2,27 @@
 // What every screen of the game shares: design scaling onto the 1024 x 768
 // canvas, the one-by-one touch listener, member callbacks for the scheduler,
 // and the factories.
-#include <new>
+//
+// The shape of a screen, the one a new screen copies (screens/ holds the
+// title, the level map and the loading screen; a stage builds on the same
+// shape through stages/named_stage.h):
+//
+//   class Credits_Screen : public Screen<Credits_Screen> {
+//   public:
+//       static constexpr const char* kClassName = "Credits_Screen";
+//       bool build();  // eng::Layer::init() first; false only when it fails
+//       eng::Sprite* backButton = nullptr;  // the nodes it changes later
+//   protected:
+//       void touch_pressed() override;  // its buttons, touchPoint set
+//   };
+//
+// Screen gives it create() and scene(); kClassName is the name its scene
+// runs under (the headless runner's "scene" lines). build() reads the design
+// scale, calls listen_for_touches() when the screen takes touches, and lays
+// the screen out with add_scaled_sprite and add_image_menu; a button opens
+// the next screen with show_scene(Next::scene()) or show_scene_fade. The
+// source goes into screens/sources.cmake and its images into
+// assets/manifest.txt.
 #include <string>
 
 #include "engine/engine.h"
@@ -76,14 +96,7 @@ protected:
 // pool; null when allocation or build fails.
 template <class T>
 T* create_screen() {
-    T* screen = new (std::nothrow) T();
-    if (!screen) return nullptr;
-    if (!screen->build()) {
-        delete screen;
-        return nullptr;
-    }
-    screen->autorelease();
-    return screen;
+    return eng::make_autoreleased_by<T>(&T::build);
 }
 
 // A new scene holding a new screen; null (with a log line) when the screen
@@ -94,6 +107,20 @@ template <class T>
 eng::Scene* make_screen_scene(const char* class_name) {
     return wrap_in_scene(T::create(), class_name);
 }
+
+// The factories of a screen class Self, named in Self::kClassName, over the
+// layer class Base (ScreenLayer, or a stage's class; see the top of this file).
+template <class Self, class Base = ScreenLayer>
+class Screen : public Base {
+public:
+    // The screen built and in the autorelease pool; null when its build fails.
+    static Self* create() { return create_screen<Self>(); }
+    // A new scene holding a new screen; null when the screen could not be made.
+    static eng::Scene* scene() { return make_screen_scene<Self>(Self::kClassName); }
+
+protected:
+    using Base::Base;
+};
 
 // Replace the running scene; a null scene changes nothing.
 void show_scene(eng::Scene* scene);

@@ -205,7 +205,6 @@ public:
     static Animation* create(const std::vector<std::string>& frames, float delay_per_unit, unsigned loops = 1);
     void set_restore_original_frame(bool restore) { restore_ = restore; }
     bool restore_original_frame() const { return restore_; }
-    void set_loops(unsigned loops) { loops_ = loops; }
     unsigned loops() const { return loops_; }
     float delay_per_unit() const { return delay_; }
     const std::vector<std::string>& frames() const { return frames_; }

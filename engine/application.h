@@ -23,8 +23,8 @@ public:
 
 private:
     explicit GLView(const std::string& title) : title_(title) {}
-    template <class T, class... A>
-    friend T* make_autoreleased(A&&...);
+    template <class T, class SetUp, class... A>
+    friend T* make_autoreleased_by(SetUp, A&&...);
     std::string title_;
 };
 

@@ -30,7 +30,6 @@ public:
     void set_window_size(const Size& size);  // default 1024 x 768
     Size window_size() const { return window_size_; }
     Size visible_size() const { return window_size_; }
-    Vec2 visible_origin() const { return Vec2(); }
     // View location (origin top left, y down) -> drawing coordinates.
     Vec2 convert_to_gl(const Vec2& view_point) const;
 

@@ -7,12 +7,12 @@ struct Vec2 {
     float x = 0.f;
     float y = 0.f;
     Vec2() = default;
-    Vec2(float x_, float y_) : x(x_), y(y_) {}
+    constexpr Vec2(float x_, float y_) : x(x_), y(y_) {}
     Vec2 operator+(const Vec2& o) const { return {x + o.x, y + o.y}; }
     Vec2 operator-(const Vec2& o) const { return {x - o.x, y - o.y}; }
     Vec2 operator*(float s) const { return {x * s, y * s}; }
-    bool operator==(const Vec2& o) const { return x == o.x && y == o.y; }
-    bool operator!=(const Vec2& o) const { return !(*this == o); }
+    constexpr bool operator==(const Vec2& o) const { return x == o.x && y == o.y; }
+    constexpr bool operator!=(const Vec2& o) const { return !(*this == o); }
 };
 
 struct Size {
@@ -46,10 +46,10 @@ struct Rect {
 struct Color3B {
     std::uint8_t r = 255, g = 255, b = 255;
     Color3B() = default;
-    Color3B(std::uint8_t r_, std::uint8_t g_, std::uint8_t b_) : r(r_), g(g_), b(b_) {}
+    constexpr Color3B(std::uint8_t r_, std::uint8_t g_, std::uint8_t b_) : r(r_), g(g_), b(b_) {}
     bool operator==(const Color3B& o) const { return r == o.r && g == o.g && b == o.b; }
-    static Color3B white() { return {255, 255, 255}; }
-    static Color3B black() { return {0, 0, 0}; }
+    static constexpr Color3B white() { return {255, 255, 255}; }
+    static constexpr Color3B black() { return {0, 0, 0}; }
 };
 
 struct Color4F {

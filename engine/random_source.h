@@ -13,13 +13,13 @@ class RandomSource {
 public:
     static RandomSource& instance();
     std::uint32_t next();
-    // A draw among n places (n > 0): next() % n on unsigned values.
+    // A draw among n places (n > 0): next() % n, taken on unsigned values,
+    // so a value with the top bit set still lands on one of them.
     std::uint32_t draw(std::uint32_t n) { return next() % n; }
     void seed(std::uint64_t seed);
     void seed_from_system();
     // These values come first, in order; seeded draws follow.
     void script(const std::vector<std::uint32_t>& values);
-    std::size_t scripted_left() const { return script_.size() - script_pos_; }
     std::uint64_t draws() const { return draws_; }
 
 private:

@@ -41,18 +41,25 @@ private:
     std::vector<Ref*> draining_;
 };
 
-// The engine's factory pattern: allocate without throwing, run init(), hand
-// the object to the pool on success, destroy it and return null on failure.
-template <class T, class... Args>
-T* make_autoreleased(Args&&... args) {
+// The engine's factory pattern: allocate without throwing, run the object's
+// set-up step (a member returning bool), hand the object to the pool on
+// success, destroy it and return null on failure.
+template <class T, class SetUp, class... Args>
+T* make_autoreleased_by(SetUp set_up, Args&&... args) {
     T* object = new (std::nothrow) T(static_cast<Args&&>(args)...);
     if (!object) return nullptr;
-    if (!object->init()) {
+    if (!(object->*set_up)()) {
         delete object;
         return nullptr;
     }
     object->autorelease();
     return object;
+}
+
+// The same with init() as the set-up step.
+template <class T, class... Args>
+T* make_autoreleased(Args&&... args) {
+    return make_autoreleased_by<T>(&T::init, static_cast<Args&&>(args)...);
 }
 
 }  // namespace eng

@@ -31,10 +31,6 @@ constexpr float kFlameFrame = 0.5f;
 
 }  // namespace
 
-eng::Scene* Home_Screen::scene() { return make_screen_scene<Home_Screen>("Home_Screen"); }
-
-Home_Screen* Home_Screen::create() { return create_screen<Home_Screen>(); }
-
 bool Home_Screen::build() {
     if (!eng::Layer::init()) return false;
     listen_for_touches();

@@ -4,10 +4,9 @@
 // more-games button (a full-screen ad).
 #include "common/screen.h"
 
-class Home_Screen : public ScreenLayer {
+class Home_Screen : public Screen<Home_Screen> {
 public:
-    static eng::Scene* scene();
-    static Home_Screen* create();
+    static constexpr const char* kClassName = "Home_Screen";
     bool build();
 
     // Starts the two-frame flame, repeated for the life of the screen.

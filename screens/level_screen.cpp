@@ -34,7 +34,7 @@ constexpr IntroStep kAllOut = {{{A, 236.f, kIntroOut, nullptr},
                                4,
                                false};
 
-// Steps 1 to 8; step 9 is the exit.
+// Where steps 1 to 8 put the texts; step 9 is the exit.
 const IntroStep kIntroSteps[8] = {
     {{{A, 236.f, 496.f, nullptr}, {B, 528.f, 497.f, nullptr}}, 2, true},
     {{{C, 511.f, 406.f, nullptr}, {D, 234.f, 423.f, nullptr}}, 2, false},
@@ -65,10 +65,6 @@ int unlocked_level_count(std::int32_t level_selection) {
     return level_selection + 1;
 }
 
-eng::Scene* Level_Screen::scene() { return make_screen_scene<Level_Screen>("Level_Screen"); }
-
-Level_Screen* Level_Screen::create() { return create_screen<Level_Screen>(); }
-
 bool Level_Screen::build() {
     if (!eng::Layer::init()) return false;
     eng::Ads::instance().hide_banner(1);
@@ -81,12 +77,11 @@ bool Level_Screen::build() {
     homeButton = add_scaled_sprite("Game_Over_home.png", design_point(942.f, 599.f));
     const std::vector<LevelDoor>& levels = scene_links().levels;
     if (levels.empty()) eng::log("no levels are linked to the level map");
-    const int unlocked = unlocked_level_count(Level_Selection);
     levelButtons.assign(levels.size(), nullptr);
     for (std::size_t i = 0; i < levels.size(); ++i) {
         const MapButton& button = levels[i].button;
         levelButtons[i] = add_scaled_sprite(button.image, design_point(button.x, button.y));
-        levelButtons[i]->set_opacity(static_cast<int>(i) < unlocked ? kUnlocked : kLocked);
+        levelButtons[i]->set_opacity(level_unlocked(i) ? kUnlocked : kLocked);
     }
 
     if (play_touch) build_intro();
@@ -100,13 +95,16 @@ void Level_Screen::touch_pressed() {
         show_scene(Home_Screen::scene());
     }
     for (std::size_t i = 0; i < levelButtons.size(); ++i) {
-        eng::Sprite* button = levelButtons[i];
-        if (!button->bounding_box().contains_point(touchPoint)) continue;
-        // Level 1 is always open; the others answer only when unlocked.
-        if (i > 0 && button->opacity() != kUnlocked) continue;
+        if (!levelButtons[i]->bounding_box().contains_point(touchPoint)) continue;
+        // A locked level's test fails and the next level is tested.
+        if (!level_unlocked(i)) continue;
         open_level(i);
         return;
     }
+}
+
+bool Level_Screen::level_unlocked(std::size_t index) const {
+    return static_cast<int>(index) < unlocked_level_count(Level_Selection);
 }
 
 void Level_Screen::open_level(std::size_t index) {
@@ -136,18 +134,43 @@ void Level_Screen::Intro_Text_Action(float) {
 }
 
 void Level_Screen::Intro_Text_Action1(float) {
-    if (introStep >= 1 && introStep <= kIntroExitStep) {
-        run_intro_step(introStep);
-    } else if (introStep == kIntroTimerEnd) {
-        unschedule("Intro_Text_Action");
+    switch (introStep) {
+        case 1:
+            load_intro_text1();
+            break;
+        case 2:
+            load_intro_text2(1.0f);
+            break;
+        case 3:
+            load_intro_text3();
+            break;
+        case 4:
+            load_intro_text4();
+            break;
+        case 5:
+            load_intro_text5();
+            break;
+        case 6:
+            load_intro_text6();
+            break;
+        case 7:
+            load_intro_text7();
+            break;
+        case 8:
+            load_intro_text8();
+            break;
+        case kIntroExitStep:
+            load_intro_text9();
+            break;
+        case kIntroTimerEnd:
+            unschedule("Intro_Text_Action");
+            break;
+        default:
+            break;
     }
 }
 
-void Level_Screen::run_intro_step(int step) {
-    if (step == kIntroExitStep) {
-        intro_exit();
-        return;
-    }
+void Level_Screen::place_intro_texts(int step) {
     const IntroStep& s = kIntroSteps[step - 1];
     for (int i = 0; i < s.count; ++i) {
         const IntroPlacement& p = s.placements[i];
@@ -160,15 +183,15 @@ void Level_Screen::run_intro_step(int step) {
     }
 }
 
-void Level_Screen::load_intro_text1() { run_intro_step(1); }
-void Level_Screen::load_intro_text2(float) { run_intro_step(2); }
-void Level_Screen::load_intro_text3() { run_intro_step(3); }
-void Level_Screen::load_intro_text4() { run_intro_step(4); }
-void Level_Screen::load_intro_text5() { run_intro_step(5); }
-void Level_Screen::load_intro_text6() { run_intro_step(6); }
-void Level_Screen::load_intro_text7() { run_intro_step(7); }
-void Level_Screen::load_intro_text8() { run_intro_step(8); }
-void Level_Screen::load_intro_text9() { run_intro_step(9); }
+void Level_Screen::load_intro_text1() { place_intro_texts(1); }
+void Level_Screen::load_intro_text2(float) { place_intro_texts(2); }
+void Level_Screen::load_intro_text3() { place_intro_texts(3); }
+void Level_Screen::load_intro_text4() { place_intro_texts(4); }
+void Level_Screen::load_intro_text5() { place_intro_texts(5); }
+void Level_Screen::load_intro_text6() { place_intro_texts(6); }
+void Level_Screen::load_intro_text7() { place_intro_texts(7); }
+void Level_Screen::load_intro_text8() { place_intro_texts(8); }
+void Level_Screen::load_intro_text9() { intro_exit(); }
 
 void Level_Screen::intro_exit() {
     introBackMenu->set_position(0.f, kIntroBackAway);

@@ -9,16 +9,17 @@
 
 #include "common/screen.h"
 
-class Level_Screen : public ScreenLayer {
+class Level_Screen : public Screen<Level_Screen> {
 public:
-    static eng::Scene* scene();
-    static Level_Screen* create();
+    static constexpr const char* kClassName = "Level_Screen";
     bool build();
 
     // Intro timer, every 2.0 s: one step further.
     void Intro_Text_Action(float elapsed);
-    // Runs step introStep (1 to 9); at 10 stops the timer.
+    // Runs step introStep (1 to 9) through its member below; at 10 stops the
+    // timer.
     void Intro_Text_Action1(float value);
+    // The nine steps: the texts in and out (1 to 8), the exit (9).
     void load_intro_text1();
     void load_intro_text2(float elapsed);  // also the one-shot 0.5 s after step 1
     void load_intro_text3();
@@ -31,7 +32,8 @@ public:
     // Callback of the three intro items; only the skip item acts.
     void Intro_menu_action(eng::Node* sender);
 
-    // Opacity of an unlocked level button; locked ones are dimmed.
+    // Opacity of an unlocked level button; locked ones are dimmed. The lock
+    // itself is the player's progress (level_unlocked), not the opacity.
     static constexpr std::uint8_t kUnlocked = 255;
     static constexpr std::uint8_t kLocked = 100;
     static constexpr int kSkipTag = 100001;
@@ -52,9 +54,13 @@ protected:
     void touch_pressed() override;
 
 private:
+    // Whether the level at this index of the list (0: level 1) is open, by
+    // the progress (Level_Selection and unlocked_level_count).
+    bool level_unlocked(std::size_t index) const;
     void open_level(std::size_t index);
     void build_intro();
-    void run_intro_step(int step);
+    // Steps 1 to 8: the texts to their places for this step.
+    void place_intro_texts(int step);
     void intro_exit();
 };
 

@@ -20,10 +20,6 @@ constexpr float kTitleFade = 1.0f;
 
 }  // namespace
 
-eng::Scene* LoadingScreen::createScene() { return make_screen_scene<LoadingScreen>("LoadingScreen"); }
-
-LoadingScreen* LoadingScreen::create() { return create_screen<LoadingScreen>(); }
-
 bool LoadingScreen::build() {
     if (!eng::Layer::init()) return false;
     percent = 0;

@@ -1,21 +1,18 @@
 #pragma once
 // The first screen: the banner ad, a landscape, a bar that fills by one
 // percent every 0.1 s with its percentage, and three blinking dots. When the
-// bar is full the title screen fades in. The bar measures time only.
+// bar is full the title screen fades in. The bar measures time only. It takes
+// no touches: it registers no listener.
 #include <cstdint>
 
 #include "common/screen.h"
 
-class LoadingScreen : public ScreenLayer {
+class LoadingScreen : public Screen<LoadingScreen> {
 public:
-    static eng::Scene* createScene();
-    static LoadingScreen* create();
+    static constexpr const char* kClassName = "LoadingScreen";
+    // The loading screen's scene factory goes by this name.
+    static eng::Scene* createScene() { return scene(); }
     bool build();
-
-    // The loading screen takes no touches: no listener is registered.
-    bool touch_began(const eng::Touch&) override { return true; }
-    void touch_moved(const eng::Touch&) override {}
-    void touch_ended(const eng::Touch&) override {}
 
     // Every 0.1 s: one percent more, or the change to the title when full.
     void loadingProcess(float elapsed);

@@ -7,7 +7,9 @@
 
 namespace {
 
-// Design x of the panel and the three buttons, the order the resume moves them.
+// Design points of the pause overlay's panel (x only: it lies at the window's
+// centre) and three buttons, which the resume moves up, and of the game-over
+// overlay's two buttons.
 constexpr float kPanelX = 512.f;
 constexpr float kPlayX = 307.f, kPlayY = 367.f;
 constexpr float kMapX = 529.f, kMapY = 316.f;

@@ -8,16 +8,17 @@
 //   - derive from StageLayer (not ScreenLayer) and pass its constructor a
 //     StageRules that outlives the stage (keep it in the level table); the
 //     level list sets the restart's scene, the level's search stage;
-//   - in build: read_design_scale() first, then stage_clock(*this, its
-//     style), and schedule its countdown under rules.countdown_key;
+//   - in build: read_design_scale() before it lays anything out, later
+//     stage_clock(*this, its style), and schedule its countdown under
+//     rules.countdown_key;
 //   - its countdown callback (timer, bomb_timer) calls stage_countdown_tick;
 //   - override stage_game_over(float) to run its own game-over action, whose
 //     body is stage_game_over_action(*this); the time-out schedules it once,
 //     kGameOverDelay after the explosion, under stage_game_over_key();
-//   - add its pause button with add_pause_button (pause_button.h), whose
-//     press plays the click and runs pause_action(), by default
-//     stage_pause_action(*this); the overlay's buttons are bound to the
-//     shared resume, map and restart;
+//   - add its pause button with add_pause_button and test it in its touch
+//     with press_pause_button (pause_button.h): the click, then
+//     pause_action(), by default stage_pause_action(*this); the overlay's
+//     buttons are bound to the shared resume, map and restart;
 //   - override stage_on_explosion() for anything it does between the
 //     explosion sound and the particle system (every defusal stage sets
 //     `exploded` there).
@@ -59,7 +60,9 @@ struct StageRules {
     // starts them again; a defusal stage's pause stops nothing.
     bool search_stage = false;
     // Scheduler keys: the countdown ("timer" or "bomb_timer"), the red light
-    // (null in a stage without one), the one-shot game-over action.
+    // (null in a stage without one), and the one-shot game-over action of a
+    // stage that does not name its own (stage_game_over_key: the defusal
+    // stages schedule it under their named member's name).
     const char* countdown_key = "timer";
     const char* red_light_key = nullptr;
     const char* game_over_key = "game_over_action";

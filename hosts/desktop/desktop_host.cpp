@@ -10,9 +10,9 @@
 #include <cstring>
 
 #include "engine/engine.h"
+#include "hosts/common/asset_folder.h"
 #include "hosts/desktop/png_file.h"
 #include "hosts/desktop/window_geometry.h"
-#include "hosts/headless/asset_folder.h"
 
 namespace desktop {
 namespace {
@@ -56,7 +56,7 @@ bool DesktopHost::open() {
     if (!start_video() || !check_display() || !open_window()) return false;
     window_resized();
 
-    // Engine services, as the phone's host has them before the game starts.
+    // The engine's services, set up before the game starts, as every host does.
     configure_engine(options_.host);
     // A screenshot run makes no sound; elsewhere a missing device only
     // means silence.

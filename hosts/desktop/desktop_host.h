@@ -3,12 +3,12 @@
 // loop on the engine's fixed step, mouse and touch input, the life-cycle
 // hooks on focus and minimise, sound through SDL2_mixer, and screenshots.
 //
-// The host drives the game as the phone's host activity would: the window
-// and its renderer exist (hidden) before the game starts, so a window that
-// cannot be made stops the program before anything of the game has run;
-// then the game is started: view attributes, the host's view titled
-// "defuse" (so the game makes none of its own), app_started; then the window
-// shows.
+// The host starts the game as every host does (hosts/common/game_start.h),
+// with a drawing view of its own: the window and its renderer exist (hidden)
+// before the game starts, so a window that cannot be made stops the program
+// before anything of the game has run; then the game is started: view
+// attributes, the host's view titled "defuse" (so the game makes none of its
+// own), app_started; then the window shows.
 //
 // The game keeps the size it was started at (--window, or the desktop's
 // with --fullscreen). The window opens at that size or, when the desktop

@@ -2,18 +2,18 @@
 #include <cstdio>
 #include <iostream>
 #include <memory>
-#include <random>
 #include <string>
 #include <vector>
 
 #include "app/game_app.h"
 #include "common/game_state.h"
 #include "engine/engine.h"
+#include "hosts/common/exit_status.h"
+#include "hosts/common/game_start.h"
+#include "hosts/common/script_executor.h"
 #include "hosts/desktop/desktop_host.h"
 #include "hosts/desktop/options.h"
 #include "hosts/desktop/script_player.h"
-#include "hosts/headless/game_start.h"
-#include "hosts/headless/script_executor.h"
 
 namespace {
 
@@ -26,8 +26,10 @@ struct EngineTeardown {
     }
 };
 
+constexpr const char* kProgram = "defuse";
+
 int fail(const std::string& message, int status) {
-    std::fprintf(stderr, "defuse: %s\n", message.c_str());
+    std::fprintf(stderr, "%s: %s\n", kProgram, message.c_str());
     return status;
 }
 
@@ -37,28 +39,24 @@ int main(int argc, char** argv) {
     desktop::DesktopOptions options;
     std::string error;
     if (!desktop::parse_options(std::vector<std::string>(argv + 1, argv + argc), &options, &error))
-        return fail(error + " (see --help)", 2);
+        return fail(error + " (see --help)", kExitBadInput);
     if (options.host.help) {
         std::fputs(desktop::usage_text().c_str(), stdout);
-        return 0;
+        return kExitSuccess;
     }
     ScriptFile script;
-    if (options.host.script_given && !script.open(options.host.script, std::cin, &error)) return fail(error, 2);
+    if (options.host.script_given && !script.open(options.host.script, std::cin, &error))
+        return fail(error, kExitBadInput);
 
-    // A run can always be replayed: it says which seed it drew.
-    const bool drawn_seed = !options.host.seed_given;
-    if (drawn_seed) {
-        options.host.seed = std::random_device{}();
-        options.host.seed_given = true;
-    }
+    const bool drawn_seed = draw_seed_if_missing(&options.host);
 
     EngineTeardown teardown;
     // The game never destroys its application object; the host lets it go
     // after the window has closed.
     std::unique_ptr<GameApp> app;
     desktop::DesktopHost host(options);
-    if (!host.open()) return fail(host.error(), 1);
-    if (drawn_seed) std::fprintf(stderr, "defuse: seed %llu\n", static_cast<unsigned long long>(options.host.seed));
+    if (!host.open()) return fail(host.error(), kExitFailure);
+    if (drawn_seed) std::fprintf(stderr, "%s\n", seed_line(kProgram, options.host.seed).c_str());
     app.reset(launch_game([&host] { host.make_view(); }));
     host.show_game(*app);
 
@@ -66,10 +64,10 @@ int main(int argc, char** argv) {
         const bool screenshot = !options.screenshot_path.empty();
         const desktop::ScriptEnd end =
             desktop::play_script(host, script.stream(), !screenshot, std::cout, std::cerr, script.name());
-        if (screenshot && !host.write_screenshot(options.screenshot_path)) return fail(host.error(), 1);
-        if (end == desktop::ScriptEnd::malformed || end == desktop::ScriptEnd::unreadable) return 2;
-        if (screenshot || end == desktop::ScriptEnd::quit) return 0;
+        if (screenshot && !host.write_screenshot(options.screenshot_path)) return fail(host.error(), kExitFailure);
+        if (script_exit_status(end) != kExitSuccess) return script_exit_status(end);
+        if (screenshot || end == desktop::ScriptEnd::quit) return kExitSuccess;
     }
     host.run();
-    return 0;
+    return kExitSuccess;
 }

@@ -1,10 +1,10 @@
 #pragma once
 // Command line of the desktop program: the options every host shares (see
-// hosts/headless/options.h) plus the window's own.
+// hosts/common/options.h) plus the window's own.
 #include <string>
 #include <vector>
 
-#include "hosts/headless/options.h"
+#include "hosts/common/options.h"
 
 namespace desktop {
 

@@ -1,5 +1,5 @@
 #pragma once
-// Plays a script of the headless runner's language (hosts/headless/script.h)
+// Plays a script of the headless runner's language (hosts/common/script.h)
 // on the desktop host, with the same meaning: one frame after each touch
 // command, "wait S" is S seconds of frames. Touches enter as window points
 // through the host's own input mapping.
@@ -7,7 +7,7 @@
 #include <ostream>
 #include <string>
 
-#include "hosts/headless/script_executor.h"
+#include "hosts/common/script_executor.h"
 
 namespace desktop {
 

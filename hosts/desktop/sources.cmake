@@ -18,8 +18,8 @@ set(DESKTOP_SOURCES
   hosts/desktop/window_geometry.cpp
 )
 add_library(desktop_host STATIC ${DESKTOP_SOURCES})
-target_include_directories(desktop_host PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
-target_link_libraries(desktop_host PUBLIC host_drawing host_support game engine PkgConfig::SDL2)
+defuse_layer(desktop_host hosts/desktop)
+target_link_libraries(desktop_host PUBLIC host_common host_drawing PkgConfig::SDL2)
 
 add_executable(defuse hosts/desktop/main.cpp)
 target_link_libraries(defuse PRIVATE desktop_host)

@@ -3,8 +3,8 @@
 #include "app/game_app.h"
 #include "common/game_state.h"
 #include "engine/engine.h"
-#include "hosts/headless/event_log.h"
-#include "hosts/headless/game_start.h"
+#include "hosts/common/event_log.h"
+#include "hosts/common/game_start.h"
 
 HeadlessGame::HeadlessGame(const HostOptions& options, std::ostream& events) : events_(events) {
     eng::reset_engine();

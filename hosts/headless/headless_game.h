@@ -4,8 +4,8 @@
 // the headless runner plays its scripts on. One at a time.
 #include <ostream>
 
-#include "hosts/headless/options.h"
-#include "hosts/headless/script_executor.h"
+#include "hosts/common/options.h"
+#include "hosts/common/script_executor.h"
 
 class GameApp;
 

@@ -7,8 +7,9 @@
 #include <string>
 #include <vector>
 
-// Exit status: 0 when the script ran to its end (or to quit), 2 on a bad
-// option, a malformed script line or a script that cannot be read.
+// Exit status (hosts/common/exit_status.h): kExitSuccess when the script ran
+// to its end (or to quit), kExitBadInput on a bad option, a malformed script
+// line or a script that cannot be read.
 int run_headless(const std::vector<std::string>& args, std::istream& standard_input, std::ostream& out,
                  std::ostream& err);
 

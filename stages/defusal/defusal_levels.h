@@ -2,7 +2,8 @@
 // What tells one level's defusal stage from another's: the bomb art, where
 // its parts stand on the canvas, the background and whole-wire images, how
 // many bombs the level has and which counter numbers them, and the few flags
-// in which the stages' countdown, pause and panel differ.
+// in which the stages' countdown, pause and panel differ. The tables are
+// constants (defusal_tables.h).
 #include <cstdint>
 
 #include "common/scene_links.h"
@@ -72,32 +73,6 @@ struct DefusalLevel {
     // runs them for this level (the list sets the restart's scene).
     StageRules rules;
 };
-
-// Levels 1 to 5 draw the first bomb art, levels 6 to 10 the second.
-extern const DefusalBombArt kFirstBombArt;
-extern const DefusalBombArt kSecondBombArt;
-
-// Level 1's close-up serves levels 2 and 4; level 5 moves one cut half of it.
-// Level 6's serves levels 7 to 9. Levels 3 and 10 have their own.
-extern const DefusalLayout kLevel1BombLayout;
-extern const DefusalLayout kLevel3BombLayout;
-extern const DefusalLayout kLevel5BombLayout;
-extern const DefusalLayout kLevel6BombLayout;
-extern const DefusalLayout kLevel10BombLayout;
-
-// Each level's table as its close-up is laid out, before the level list
-// (stages/levels.h) joins it to the level's search stage; the stages run on
-// the joined tables.
-extern const DefusalLevel kDefusalLevel1;
-extern const DefusalLevel kDefusalLevel2;
-extern const DefusalLevel kDefusalLevel3;
-extern const DefusalLevel kDefusalLevel4;
-extern const DefusalLevel kDefusalLevel5;
-extern const DefusalLevel kDefusalLevel6;
-extern const DefusalLevel kDefusalLevel7;
-extern const DefusalLevel kDefusalLevel8;
-extern const DefusalLevel kDefusalLevel9;
-extern const DefusalLevel kDefusalLevel10;
 
 // Fixed points of every level's close-up, in design points (the pause
 // button's is every stage's, pause_button.h).

@@ -22,8 +22,9 @@ constexpr float kLevelCompletedDelay = 1.0f;
 
 DefusalStage::DefusalStage(const DefusalLevel& level) : StageLayer(level.rules), level_(level) {}
 
-DefusalStage::DefusalStage(int listed_level) : DefusalStage(table_or_empty(defusal_level(listed_level))) {
-    if (!defusal_level(listed_level)) unlistedLevel_ = listed_level;
+DefusalStage::DefusalStage(SceneFactory listed_as, const char* class_name)
+    : DefusalStage(table_or_empty(defusal_level_of(listed_as))) {
+    if (!defusal_level_of(listed_as)) unlistedClass_ = class_name;
 }
 
 bool& DefusalStage::chosen_flag(int wire) {
@@ -33,8 +34,8 @@ bool& DefusalStage::chosen_flag(int wire) {
 bool& DefusalStage::cut_flag(int wire) { return wire == kRedWire ? redCut : wire == kGreenWire ? greenCut : blueCut; }
 
 bool DefusalStage::build() {
-    if (unlistedLevel_ != 0) {
-        eng::log("level %d is not in the level list: no defusal stage", unlistedLevel_);
+    if (unlistedClass_) {
+        eng::log("%s is not in the level list: no defusal stage", unlistedClass_);
         return false;
     }
     if (!eng::Layer::init()) return false;
@@ -49,8 +50,7 @@ bool DefusalStage::build() {
     redChosen = blueChosen = greenChosen = false;
     exploded = false;
     redCut = blueCut = greenCut = false;
-    // Unsigned, so a draw with the top bit set still lands on 0, 1 or 2.
-    chosenWire = static_cast<int>(eng::RandomSource::instance().next() % static_cast<std::uint32_t>(wireCount));
+    chosenWire = static_cast<int>(eng::RandomSource::instance().draw(static_cast<std::uint32_t>(wireCount)));
     eng::log("Random No : %d", chosenWire);
 
     read_design_scale();

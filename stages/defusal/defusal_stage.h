@@ -68,11 +68,12 @@ public:
     void touch_moved(const eng::Touch& touch) override;
 
 protected:
-    // A stage on a table that a test made.
+    // A stage on a level table that outlives it.
     explicit DefusalStage(const DefusalLevel& level);
-    // The stage of a level of the level list, on its table there. For a
-    // number the list does not hold the build fails, with a log line.
-    explicit DefusalStage(int listed_level);
+    // The stage of the level whose search stage (defusal stage) the scene
+    // factory opens, on its table in the level list. For a class the list
+    // does not name the build fails, with a log line naming it.
+    DefusalStage(SceneFactory listed_as, const char* class_name);
 
     // The level-complete panel, 1.0 s after the last bomb's cut.
     void stage_Level_Completed();
@@ -99,7 +100,7 @@ private:
     bool wire_cut() const { return redCut || greenCut || blueCut; }
 
     const DefusalLevel& level_;
-    int unlistedLevel_ = 0;  // the number the level list does not hold, if any
+    const char* unlistedClass_ = nullptr;  // a class the level list does not name
 };
 
 // The star rule: earned stars for the ticks left when the panel is built.

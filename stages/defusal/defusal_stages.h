@@ -6,12 +6,16 @@
 #include "stages/defusal/defusal_stage.h"
 #include "stages/named_stage.h"
 
-// The members every defusal stage class names: the pause overlay's four
-// actions (under pause_prefix), the game-over action (game_over_prefix) and
-// the level-complete callback (completed_prefix), each the shared code run
-// for this stage. Level 1 names them after the level. The pause button, the
-// time-out and the last cut reach the shared code through them, and the two
-// one-shot callbacks are scheduled under their own names.
+// The members every defusal stage class carries under its prefixes: the
+// pause overlay's four actions (pause_prefix), the game-over action
+// (game_over_prefix) and the level-complete callback (completed_prefix), each
+// only the shared code run for this stage, and kClassName; level 1 names them
+// after the level. The game reaches the stage through three of them: its
+// pause button runs the pause action (pause_action), and the time-out and the
+// last cut schedule the game-over action and the level-complete callback once,
+// each under its own name (the keys the tests look for). The other three are
+// there so that every stage answers to its own member names; nothing in the
+// game calls them: the overlay's buttons run the shared code directly.
 #define DEFUSAL_STAGE_MEMBERS(Class, pause_prefix, game_over_prefix, completed_prefix)             \
 public:                                                                                            \
     static constexpr const char* kClassName = #Class;                                              \
@@ -36,53 +40,53 @@ protected:                                                                      
 #define NUMBERED_DEFUSAL_STAGE_MEMBERS(Class) DEFUSAL_STAGE_MEMBERS(Class, Class, Class, Class)
 
 // One bomb on the first bomb art.
-class View_1_1 : public NamedStage<View_1_1, DefusalStage, 1> {
+class View_1_1 : public NamedStage<View_1_1, DefusalStage> {
     DEFUSAL_STAGE_MEMBERS(View_1_1, view1, view1_1, View1)
 };
 
 // Two bombs counted in view2_bomb_count; the stage opens itself again for
 // the second.
-class View2_1 : public NamedStage<View2_1, DefusalStage, 2> {
+class View2_1 : public NamedStage<View2_1, DefusalStage> {
     NUMBERED_DEFUSAL_STAGE_MEMBERS(View2_1)
 };
 
 // One bomb, the first bomb art at points of its own.
-class View3_1 : public NamedStage<View3_1, DefusalStage, 3> {
+class View3_1 : public NamedStage<View3_1, DefusalStage> {
     NUMBERED_DEFUSAL_STAGE_MEMBERS(View3_1)
 };
 
 // One bomb on level 1's close-up.
-class View4_1 : public NamedStage<View4_1, DefusalStage, 4> {
+class View4_1 : public NamedStage<View4_1, DefusalStage> {
     NUMBERED_DEFUSAL_STAGE_MEMBERS(View4_1)
 };
 
 // Two bombs on level 1's close-up, counted in view2_bomb_count.
-class View5_1 : public NamedStage<View5_1, DefusalStage, 5> {
+class View5_1 : public NamedStage<View5_1, DefusalStage> {
     NUMBERED_DEFUSAL_STAGE_MEMBERS(View5_1)
 };
 
 // Three bombs on the second bomb art, counted in view2_bomb_count.
-class View6_1 : public NamedStage<View6_1, DefusalStage, 6> {
+class View6_1 : public NamedStage<View6_1, DefusalStage> {
     NUMBERED_DEFUSAL_STAGE_MEMBERS(View6_1)
 };
 
 // Four bombs on level 6's close-up, counted in View7_bomb_count.
-class View7_1 : public NamedStage<View7_1, DefusalStage, 7> {
+class View7_1 : public NamedStage<View7_1, DefusalStage> {
     NUMBERED_DEFUSAL_STAGE_MEMBERS(View7_1)
 };
 
 // Three bombs on level 6's close-up, counted in view2_bomb_count.
-class View8_1 : public NamedStage<View8_1, DefusalStage, 8> {
+class View8_1 : public NamedStage<View8_1, DefusalStage> {
     NUMBERED_DEFUSAL_STAGE_MEMBERS(View8_1)
 };
 
 // Four bombs on level 6's close-up, counted in view2_bomb_count.
-class View9_1 : public NamedStage<View9_1, DefusalStage, 9> {
+class View9_1 : public NamedStage<View9_1, DefusalStage> {
     NUMBERED_DEFUSAL_STAGE_MEMBERS(View9_1)
 };
 
 // Three bombs on the second bomb art at points of its own, counted in
 // view2_bomb_count.
-class View10_1 : public NamedStage<View10_1, DefusalStage, 10> {
+class View10_1 : public NamedStage<View10_1, DefusalStage> {
     NUMBERED_DEFUSAL_STAGE_MEMBERS(View10_1)
 };

@@ -1,5 +1,4 @@
 set(DEFUSAL_SOURCES
-  stages/defusal/defusal_levels.cpp
   stages/defusal/defusal_stage.cpp
   stages/defusal/level_complete.cpp
 )

@@ -2,23 +2,27 @@
 // What tells one level's search stage from another's: its bombs and their
 // hiding places, the scene's sprites in draw order, the object chain, and the
 // constants in which the levels differ. The one search stage (search_stage.h)
-// runs any level of this table.
+// runs any level of this table. The tables are constants (search_tables.h),
+// so their lists are held in place, each up to its capacity below.
 #include <cstdint>
-#include <vector>
 
 #include "common/scene_links.h"
 #include "engine/geometry.h"
+#include "stages/fixed_list.h"
 #include "stages/stage_frame.h"
 
 constexpr int kMaxSearchBombs = 4;
 constexpr int kMaxHidingPlaces = 6;  // per bomb
+constexpr int kMaxSceneSprites = 20;
+constexpr int kMaxChainRows = 16;
+constexpr int kMaxPulsedSprites = 4;  // per object test
 constexpr int kNoSprite = -1;
 
 // One bomb: its image and the design points of its hiding places (the
 // number of places is the bomb's placeCount).
 struct SearchBomb {
     const char* image = nullptr;
-    std::vector<eng::Vec2> places;
+    FixedList<eng::Vec2, kMaxHidingPlaces> places;
 };
 
 // One entry of the scene's draw list: a sprite of the scene, or the slot at
@@ -43,9 +47,9 @@ struct SearchRowMotion {
 // One test of the object chain: the sprite whose box is tested, its answer
 // to every tap, and the hiding place it reveals.
 struct SearchObjectRow {
-    int tested = kNoSprite;      // draw-list index
-    std::vector<int> pulsed;     // draw-list indices, pulsed in this order
-    int swapSprite = kNoSprite;  // draw-list index whose image changes
+    int tested = kNoSprite;                    // draw-list index
+    FixedList<int, kMaxPulsedSprites> pulsed;  // draw-list indices, pulsed in this order
+    int swapSprite = kNoSprite;                // draw-list index whose image changes
     const char* swapImage = nullptr;
     SearchRowMotion motion;
     int bomb = 0;       // the bomb it reveals ...
@@ -59,18 +63,18 @@ struct SearchObjectRow {
 
 // A debug line written after all the draws, with one bomb's drawn place.
 struct SearchDrawLog {
-    const char* format;
-    int bomb;
+    const char* format = nullptr;
+    int bomb = 0;
 };
 
 struct SearchLevel {
     int number = 0;    // set by the level list
     StageRules stage;  // pause and game-over z, time-out; the list sets the restart
 
-    std::vector<SearchBomb> bombs;  // drawn in this order
-    std::vector<SearchDrawLog> drawLogs;
-    std::vector<SearchSceneSprite> sprites;  // draw order, before the heads-up display
-    std::vector<SearchObjectRow> chain;      // test order
+    FixedList<SearchBomb, kMaxSearchBombs> bombs;  // drawn in this order
+    FixedList<SearchDrawLog, kMaxSearchBombs> drawLogs;
+    FixedList<SearchSceneSprite, kMaxSceneSprites> sprites;  // draw order, before the heads-up display
+    FixedList<SearchObjectRow, kMaxChainRows> chain;         // test order
 
     float timerInterval = 0.5f;           // countdown interval from the build
     bool gateObjectsOnGameOver = true;    // object tests pass only while gameOver is false
@@ -82,17 +86,3 @@ struct SearchLevel {
     // and stays.
     SceneFactory defusalScene = nullptr;
 };
-
-// Each level's table as its scene is laid out, before the level list
-// (stages/levels.h) joins it to the level's defusal stage; the stages run on
-// the joined tables.
-extern const SearchLevel kSearchLevel1;
-extern const SearchLevel kSearchLevel2;
-extern const SearchLevel kSearchLevel3;
-extern const SearchLevel kSearchLevel4;
-extern const SearchLevel kSearchLevel5;
-extern const SearchLevel kSearchLevel6;
-extern const SearchLevel kSearchLevel7;
-extern const SearchLevel kSearchLevel8;
-extern const SearchLevel kSearchLevel9;
-extern const SearchLevel kSearchLevel10;

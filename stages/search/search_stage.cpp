@@ -24,13 +24,14 @@ constexpr float kPulseFactor = 1.1f, kPulseUp = 0.1f, kPulseDown = 0.2f;
 
 SearchStage::SearchStage(const SearchLevel& level) : StageLayer(level.stage), level_(level) {}
 
-SearchStage::SearchStage(int listed_level) : SearchStage(table_or_empty(search_level(listed_level))) {
-    if (!search_level(listed_level)) unlistedLevel_ = listed_level;
+SearchStage::SearchStage(SceneFactory listed_as, const char* class_name)
+    : SearchStage(table_or_empty(search_level_of(listed_as))) {
+    if (!search_level_of(listed_as)) unlistedClass_ = class_name;
 }
 
 bool SearchStage::build() {
-    if (unlistedLevel_ != 0) {
-        eng::log("level %d is not in the level list: no search stage", unlistedLevel_);
+    if (unlistedClass_) {
+        eng::log("%s is not in the level list: no search stage", unlistedClass_);
         return false;
     }
     if (!eng::Layer::init()) return false;
@@ -48,11 +49,9 @@ bool SearchStage::build() {
     if (level_.bombCounter) *level_.bombCounter = 0;
     if (level_.resetsMinutes) view1_Minutes = 0;
 
-    // The remainder is taken on unsigned values, so a draw with the top bit
-    // set still lands on a hiding place.
     eng::RandomSource& random = eng::RandomSource::instance();
     for (int b = 0; b < bomb_count; ++b) {
-        bombDraw[b] = static_cast<std::int32_t>(random.next() % static_cast<std::uint32_t>(placeCount[b]));
+        bombDraw[b] = static_cast<std::int32_t>(random.draw(static_cast<std::uint32_t>(placeCount[b])));
     }
     for (const SearchDrawLog& line : level_.drawLogs) eng::log(line.format, bombDraw[line.bomb]);
 

@@ -58,11 +58,12 @@ public:
     void stage_restart_countdown(float interval) override;
 
 protected:
-    // A stage on a table that a test made.
+    // A stage on a level table that outlives it.
     explicit SearchStage(const SearchLevel& level);
-    // The stage of a level of the level list, on its table there. For a
-    // number the list does not hold the build fails, with a log line.
-    explicit SearchStage(int listed_level);
+    // The stage of the level whose search stage (defusal stage) the scene
+    // factory opens, on its table in the level list. For a class the list
+    // does not name the build fails, with a log line naming it.
+    SearchStage(SceneFactory listed_as, const char* class_name);
 
     // The shared bodies of the named members.
     void red_light_action();
@@ -82,5 +83,5 @@ private:
     bool all_found() const;
 
     const SearchLevel& level_;
-    int unlistedLevel_ = 0;  // the number the level list does not hold, if any
+    const char* unlistedClass_ = nullptr;  // a class the level list does not name
 };

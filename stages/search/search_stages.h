@@ -9,9 +9,13 @@
 
 // The members every search stage class carries under its own prefix ("view1"
 // in View_1, the class name in the others): the pause overlay's four
-// actions, the game-over action and the two light blinks, each the shared
-// code run for this stage. The pause button and the sixth miss reach the
-// shared code through them.
+// actions, the game-over action and the two light blinks, each only the
+// shared code run for this stage, and kClassName. The game reaches the stage
+// through two of them: its pause button runs the pause action
+// (pause_action) and the sixth miss the game-over action (stage_game_over).
+// The other five are there so that every stage answers to its own member
+// names; nothing in the game calls them: the overlay's buttons and the light
+// timers run the shared code directly.
 #define SEARCH_STAGE_MEMBERS(Class, prefix)                                     \
 public:                                                                         \
     static constexpr const char* kClassName = #Class;                           \
@@ -32,57 +36,57 @@ protected:                                                                      
 #define NUMBERED_SEARCH_STAGE_MEMBERS(Class) SEARCH_STAGE_MEMBERS(Class, Class)
 
 // Level 1: one bomb among six hiding places, one of them in the dustbin.
-class View_1 : public NamedStage<View_1, SearchStage, 1> {
+class View_1 : public NamedStage<View_1, SearchStage> {
     SEARCH_STAGE_MEMBERS(View_1, view1)
 };
 
 // Level 2: two bombs with three hiding places each.
-class View2 : public NamedStage<View2, SearchStage, 2> {
+class View2 : public NamedStage<View2, SearchStage> {
     NUMBERED_SEARCH_STAGE_MEMBERS(View2)
 };
 
 // Level 3: one bomb among five hiding places, one of them in the dustbin;
 // object taps are not shut off by the sixth miss.
-class View3 : public NamedStage<View3, SearchStage, 3> {
+class View3 : public NamedStage<View3, SearchStage> {
     NUMBERED_SEARCH_STAGE_MEMBERS(View3)
 };
 
 // Level 4: one bomb among five hiding places; two objects answer through
 // invisible tap areas over them.
-class View4 : public NamedStage<View4, SearchStage, 4> {
+class View4 : public NamedStage<View4, SearchStage> {
     NUMBERED_SEARCH_STAGE_MEMBERS(View4)
 };
 
 // Level 5: two bombs with three hiding places each, two of them inside
 // two-part objects.
-class View5 : public NamedStage<View5, SearchStage, 5> {
+class View5 : public NamedStage<View5, SearchStage> {
     NUMBERED_SEARCH_STAGE_MEMBERS(View5)
 };
 
 // Level 6: three bombs with two hiding places each, one inside a two-part
 // object.
-class View6 : public NamedStage<View6, SearchStage, 6> {
+class View6 : public NamedStage<View6, SearchStage> {
     NUMBERED_SEARCH_STAGE_MEMBERS(View6)
 };
 
 // Level 7: four bombs with two hiding places each, one under a lid that
 // slides aside and turns over.
-class View7 : public NamedStage<View7, SearchStage, 7> {
+class View7 : public NamedStage<View7, SearchStage> {
     NUMBERED_SEARCH_STAGE_MEMBERS(View7)
 };
 
 // Level 8: three bombs with four, four and two hiding places.
-class View8 : public NamedStage<View8, SearchStage, 8> {
+class View8 : public NamedStage<View8, SearchStage> {
     NUMBERED_SEARCH_STAGE_MEMBERS(View8)
 };
 
 // Level 9: four bombs with three, three, two and two hiding places.
-class View9 : public NamedStage<View9, SearchStage, 9> {
+class View9 : public NamedStage<View9, SearchStage> {
     NUMBERED_SEARCH_STAGE_MEMBERS(View9)
 };
 
 // Level 10: three bombs with three, two and two hiding places, one inside a
 // two-part object.
-class View10 : public NamedStage<View10, SearchStage, 10> {
+class View10 : public NamedStage<View10, SearchStage> {
     NUMBERED_SEARCH_STAGE_MEMBERS(View10)
 };

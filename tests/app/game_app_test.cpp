@@ -60,7 +60,15 @@ protected:
     std::vector<std::string> screens_at_write_;
 };
 
+// What the host reads back to make its surface. The engine's own defaults
+// are the same request, so the host's copy is first set to others.
 TEST_F(GameAppTest, AsksForEightBitColourDepth24AndStencil8) {
+    eng::ViewAttributes other;
+    other.red = other.green = other.blue = 5;
+    other.alpha = 0;
+    other.depth = 16;
+    other.stencil = 0;
+    eng::GLView::set_view_attributes(other);
     app_->view_attributes();
     const eng::ViewAttributes& a = eng::GLView::view_attributes();
     EXPECT_EQ(a.red, 8);
@@ -158,13 +166,16 @@ TEST_F(GameAppTest, StoreWithTheFlagButNoProgressIsMendedToTheFirstLevel) {
 // the map opens that far, and the next level's completion saves again.
 struct BrokenPair {
     const char* name;
-    const char* lines;  // the file after its header
-    const char* found;  // what the log says the keys hold
+    std::string lines;  // the file after its header
+    std::string found;  // what the log says the keys hold
     int shown;          // the levels cleared they show, -1 for none
     bool flag = true;   // the file has its first-run flag
 };
 
 void PrintTo(const BrokenPair& c, std::ostream* os) { *os << c.name; }
+
+// One past the last level: the first "Get_Current_Level" out of range.
+std::string past_the_last_level() { return std::to_string(level_count() + 1); }
 
 class BrokenProgress : public GameAppTest, public ::testing::WithParamInterface<BrokenPair> {};
 
@@ -178,8 +189,9 @@ TEST_P(BrokenProgress, IsMendedToTheMostEitherKeyShows) {
     start();
 
     const int cleared = std::max(c.shown, 0);
-    EXPECT_TRUE(logged(eng::format("progress: %s are not one pair; set to %d and %d, %s", c.found, cleared, cleared + 1,
-                                   c.shown < 0 ? "as neither shows any progress" : "the most progress either shows")))
+    EXPECT_TRUE(
+        logged(eng::format("progress: %s are not one pair; set to %d and %d, %s", c.found.c_str(), cleared, cleared + 1,
+                           c.shown < 0 ? "as neither shows any progress" : "the most progress either shows")))
         << (log_lines().empty() ? "" : log_lines()[0]);
     std::vector<std::string> expected = {"set Get_Level " + std::to_string(cleared),
                                          "set Get_Current_Level " + std::to_string(cleared + 1), "flush"};
@@ -223,8 +235,8 @@ INSTANTIATE_TEST_SUITE_P(
                    "Get_Level 42 and Get_Current_Level 5", 4},
         BrokenPair{"CurrentLevelOutOfRange", "Get_Level int 3\nGet_Current_Level int -8\n",
                    "Get_Level 3 and Get_Current_Level -8", 3},
-        BrokenPair{"BothOutOfRange", "Get_Level int -1\nGet_Current_Level int 11\n",
-                   "Get_Level -1 and Get_Current_Level 11", -1},
+        BrokenPair{"BothOutOfRange", "Get_Level int -1\nGet_Current_Level int " + past_the_last_level() + "\n",
+                   "Get_Level -1 and Get_Current_Level " + past_the_last_level(), -1},
         // The first-run rule keeps what the keys hold; the mend
         // goes out in the same flush as the flag.
         BrokenPair{"FlagLostAndPairOutOfStep", "Get_Level int 9\nGet_Current_Level int 1\n",

@@ -11,10 +11,9 @@
 namespace {
 
 // A screen with nothing but the frame: scaled from the window, listening.
-class FrameScreen : public ScreenLayer {
+class FrameScreen : public Screen<FrameScreen> {
 public:
-    static FrameScreen* create() { return create_screen<FrameScreen>(); }
-    static eng::Scene* scene() { return make_screen_scene<FrameScreen>("FrameScreen"); }
+    static constexpr const char* kClassName = "FrameScreen";
     bool build() {
         if (!eng::Layer::init()) return false;
         read_design_scale();

@@ -11,7 +11,9 @@
 
 #include "engine/log.h"
 #include "engine/texture_cache.h"
+#include "tests/support/file_text.h"
 #include "tests/support/png_header.h"
+#include "tests/support/temp_folder.h"
 
 namespace fs = std::filesystem;
 
@@ -19,17 +21,13 @@ namespace {
 
 void write_bytes(const fs::path& path, const std::vector<unsigned char>& bytes) { ::write_bytes(path.string(), bytes); }
 
-void write_text(const fs::path& path, const std::string& text) {
-    std::ofstream out(path, std::ios::binary);
-    out << text;
-}
+void write_text(const fs::path& path, const std::string& text) { write_text_file(path.string(), text); }
 
 class ServicesAssets : public ::testing::Test {
 protected:
     void SetUp() override {
-        char pattern[] = "/tmp/defuse-assets-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        root_ = pattern;
+        ASSERT_FALSE(folder_.path().empty());
+        root_ = folder_.path();
         first_ = root_ / "first";
         second_ = root_ / "second";
         fs::create_directories(first_);
@@ -44,8 +42,6 @@ protected:
         eng::TextureCache::instance().clear();
         assets().reset();
         eng::set_log_sink(nullptr);
-        std::error_code ec;
-        fs::remove_all(root_, ec);
     }
     static eng::Assets& assets() { return eng::Assets::instance(); }
     int count_logged(const std::string& part) const {
@@ -55,6 +51,7 @@ protected:
     }
 
     fs::path root_, first_, second_;
+    TempFolder folder_{"assets"};
     std::vector<std::string> lines_;
 };
 

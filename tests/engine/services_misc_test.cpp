@@ -45,10 +45,8 @@ TEST_F(ServicesRandom, ScriptedValuesComeFirstThenTheSeededStream) {
 
     rng().seed(42);
     rng().script({7, 0xffffffffu, 0});
-    EXPECT_EQ(rng().scripted_left(), 3u);
     const std::uint64_t before = rng().draws();
     EXPECT_EQ(take(3), (std::vector<std::uint32_t>{7, 0xffffffffu, 0}));
-    EXPECT_EQ(rng().scripted_left(), 0u);
     EXPECT_EQ(take(5), seeded);
     EXPECT_EQ(rng().draws() - before, 8u);
 }

@@ -25,22 +25,19 @@
 #include "engine/settings_store.h"
 #include "tests/support/child_process.h"
 #include "tests/support/file_text.h"
+#include "tests/support/temp_folder.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-void write_text(const fs::path& path, const std::string& text) {
-    std::ofstream out(path, std::ios::binary);
-    out << text;
-}
+void write_text(const fs::path& path, const std::string& text) { write_text_file(path.string(), text); }
 
 class ServicesStore : public ::testing::Test {
 protected:
     void SetUp() override {
-        char pattern[] = "/tmp/defuse-store-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        dir_ = pattern;
+        ASSERT_FALSE(folder_.path().empty());
+        dir_ = folder_.path();
         path_ = (dir_ / "settings.txt").string();
         store().reset();
         eng::set_log_sink(
@@ -49,8 +46,6 @@ protected:
     void TearDown() override {
         store().reset();
         eng::set_log_sink(nullptr);
-        std::error_code ec;
-        fs::remove_all(dir_, ec);
     }
     static eng::SettingsStore& store() { return eng::SettingsStore::instance(); }
     bool logged(const std::string& part) const {
@@ -82,6 +77,7 @@ protected:
     }
 
     fs::path dir_;
+    TempFolder folder_{"store"};
     std::string path_;
     std::vector<std::string> lines_;
 };

@@ -7,8 +7,8 @@
 #include <string>
 
 #include "engine/engine.h"
+#include "hosts/common/script_executor.h"
 #include "hosts/headless/headless_game.h"
-#include "hosts/headless/script_executor.h"
 #include "tests/support/temp_folder.h"
 
 namespace {

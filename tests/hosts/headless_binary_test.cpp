@@ -2,15 +2,13 @@
 // fresh settings file, and the output read back line by line.
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-
-#include <cstdlib>
 #include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "engine/engine.h"
+#include "tests/support/child_process.h"
 #include "tests/support/file_text.h"
 #include "tests/support/level_facts.h"
 #include "tests/support/temp_folder.h"
@@ -24,18 +22,16 @@ namespace {
 class HeadlessBinaryTest : public ::testing::Test {
 protected:
     // Runs the program on a script; returns its exit status.
-    int run(const std::string& script, const std::string& options = "") {
-        {
-            std::ofstream file(dir_ + "/script.txt");
-            file << script;
-        }
-        const std::string command = std::string("'") + DEFUSE_HEADLESS_BINARY + "' --seed 11 --store '" + dir_ +
-                                    "/settings.txt' --script '" + dir_ + "/script.txt' " + options + " >'" + dir_ +
-                                    "/out.txt' 2>'" + dir_ + "/err.txt'";
-        const int raw = std::system(command.c_str());
+    int run(const std::string& script, const std::vector<std::string>& options = {}) {
+        write_text_file(dir_ + "/script.txt", script);
+        std::vector<std::string> args = {
+            DEFUSE_HEADLESS_BINARY, "--seed", "11", "--store", dir_ + "/settings.txt", "--script",
+            dir_ + "/script.txt"};
+        args.insert(args.end(), options.begin(), options.end());
+        const ChildResult ran = run_program(args, {"", dir_ + "/out.txt", dir_ + "/err.txt"});
         out_ = read_lines(dir_ + "/out.txt");
         err_ = read_lines(dir_ + "/err.txt");
-        return WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+        return ran.exited ? ran.status : -1;
     }
     static std::vector<std::string> read_lines(const std::string& path) {
         std::vector<std::string> lines;
@@ -181,8 +177,8 @@ TEST_P(HeadlessLevelTest, PlaysTheLevelsSearchStageToItsLastFind) {
     eng::SettingsStore& store = eng::SettingsStore::instance();
     store.open(dir_ + "/settings.txt");
     store.set_bool("isRunMoreThanOnce", true);
-    store.set_int("Get_Level", 9);
-    store.set_int("Get_Current_Level", 10);
+    store.set_int("Get_Level", kLevelCount - 1);
+    store.set_int("Get_Current_Level", kLevelCount);
     ASSERT_TRUE(store.flush());
     store.reset();
 
@@ -205,7 +201,7 @@ TEST_P(HeadlessLevelTest, PlaysTheLevelsSearchStageToItsLastFind) {
         script += eng::format("tap %g %g\nwait 0.7\n", t.x, t.y);
     }
     script += "quit\n";
-    ASSERT_EQ(run(script, "--random " + random), 0);
+    ASSERT_EQ(run(script, {"--random", random}), 0);
     EXPECT_TRUE(err_.empty()) << err_.front();
 
     EXPECT_TRUE(has_event(std::string("scene ") + facts.stage));
@@ -233,7 +229,7 @@ INSTANTIATE_TEST_SUITE_P(Levels, HeadlessLevelTest, ::testing::ValuesIn(all_leve
                          [](const ::testing::TestParamInfo<int>& info) { return level_name(info.param); });
 
 TEST_F(HeadlessBinaryTest, BadOptionIsRefusedWithStatusTwo) {
-    EXPECT_EQ(run("wait 1\n", "--window 1024by768"), 2);
+    EXPECT_EQ(run("wait 1\n", {"--window", "1024by768"}), 2);
     ASSERT_FALSE(err_.empty());
     EXPECT_NE(err_[0].find("--window takes WIDTHxHEIGHT"), std::string::npos) << err_[0];
     EXPECT_TRUE(out_.empty());

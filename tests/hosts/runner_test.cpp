@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "engine/engine.h"
-#include "hosts/headless/asset_folder.h"
-#include "hosts/headless/options.h"
+#include "hosts/common/asset_folder.h"
+#include "hosts/common/options.h"
 #include "hosts/headless/runner.h"
 #include "tests/support/temp_folder.h"
 

@@ -14,8 +14,8 @@
 #include <vector>
 
 #include "engine/engine.h"
+#include "hosts/common/script.h"
 #include "hosts/headless/runner.h"
-#include "hosts/headless/script.h"
 #include "tests/support/temp_folder.h"
 
 namespace {

@@ -12,6 +12,7 @@
 // draw, so the run replays exactly.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <sys/wait.h>
 
 #include <algorithm>
@@ -29,6 +30,7 @@
 #include "stages/defusal/defusal_levels.h"
 #include "stages/defusal/defusal_stage.h"
 #include "stages/levels.h"
+#include "tests/support/child_process.h"
 #include "tests/support/file_text.h"
 #include "tests/support/level_facts.h"
 #include "tests/support/temp_folder.h"
@@ -123,14 +125,20 @@ protected:
     // Runs the program; returns the event lines without their game time.
     std::vector<std::string> play(const std::string& name, const std::string& script, const std::string& random) {
         const std::string script_path = dir_ + "/" + name + ".txt";
-        std::ofstream(script_path) << script;
-        const std::string command = std::string("'") + DEFUSE_HEADLESS_BINARY + "' --seed 5 --store '" + store() +
-                                    "' --random " + random + " --script '" + script_path + "' >'" + dir_ + "/" + name +
-                                    ".out' 2>'" + dir_ + "/" + name + ".err'";
-        const int status = std::system(command.c_str());
-        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << command;
+        write_text_file(script_path, script);
+        const ChildResult ran =
+            run_program(runner(random, script_path), {"", dir_ + "/" + name + ".out", dir_ + "/" + name + ".err"});
+        EXPECT_TRUE(ran.exited && ran.status == 0) << name << ": " << file_text(dir_ + "/" + name + ".err");
+        return events_in(dir_ + "/" + name + ".out");
+    }
+    // The runner's command line on the game's settings file.
+    std::vector<std::string> runner(const std::string& random, const std::string& script) const {
+        return {DEFUSE_HEADLESS_BINARY, "--seed", "5", "--store", store(), "--random", random, "--script", script};
+    }
+    // A trace's event lines without their game time.
+    static std::vector<std::string> events_in(const std::string& path) {
         std::vector<std::string> events;
-        std::ifstream in(dir_ + "/" + name + ".out");
+        std::ifstream in(path);
         for (std::string line; std::getline(in, line);) {
             const std::size_t space = line.find(' ');
             events.push_back(space == std::string::npos ? line : line.substr(space + 1));
@@ -242,15 +250,16 @@ TEST_F(WholeGameTest, EveryLevelPlaysFromTheMapToTheLevelCompletePanelAndBack) {
 
     eng::SettingsStore& saved = eng::SettingsStore::instance();
     saved.open(store());
-    EXPECT_EQ(saved.get_int("Get_Level"), 9);
-    EXPECT_EQ(saved.get_int("Get_Current_Level"), 10);
+    EXPECT_EQ(saved.get_int("Get_Level"), kLevelCount - 1);
+    EXPECT_EQ(saved.get_int("Get_Current_Level"), kLevelCount);
     saved.reset();
 
-    // The next start keeps the progress: level 10 opens from the map.
+    // The next start keeps the progress: the last level opens from the map.
     const ChainTap last = level_button(kLevelCount);
     const std::vector<std::string> again =
         play("again", std::string(kToTheMap) + eng::format("tap %g %g\nwait 1\nquit\n", last.x, last.y), "0,0,0");
-    EXPECT_NE(std::find(again.begin(), again.end(), "log Get_Level============================================9"),
+    EXPECT_NE(std::find(again.begin(), again.end(),
+                        eng::format("log Get_Level============================================%d", kLevelCount - 1)),
               again.end());
     EXPECT_EQ(std::find(again.begin(), again.end(), "store set Get_Level 0"), again.end()) << "no first-run defaults";
     std::vector<std::string> scenes;
@@ -258,7 +267,7 @@ TEST_F(WholeGameTest, EveryLevelPlaysFromTheMapToTheLevelCompletePanelAndBack) {
         if (starts_with(e, "scene ")) scenes.push_back(e);
     }
     ASSERT_FALSE(scenes.empty());
-    EXPECT_EQ(scenes.back(), "scene View10");
+    EXPECT_EQ(scenes.back(), std::string("scene ") + level_facts(kLevelCount).stage);
 }
 
 // Two games on one settings file. B clears level 1; A, started after that,
@@ -268,12 +277,13 @@ TEST_F(WholeGameTest, EveryLevelPlaysFromTheMapToTheLevelCompletePanelAndBack) {
 TEST_F(WholeGameTest, TwoGamesOnOneFileNeverLowerEachOthersProgress) {
     const std::vector<LevelRoute> b_levels = {route_of(1), route_of(2)};
     const std::vector<LevelRoute> a_levels = {route_of(2), route_of(3)};
-    const std::string b_out = dir_ + "/b.out";
-    const std::string command = std::string("'") + DEFUSE_HEADLESS_BINARY + "' --seed 5 --store '" + store() +
-                                "' --random " + random_values(b_levels) + " --script - >'" + b_out + "' 2>'" + dir_ +
-                                "/b.err'";
-    FILE* b = ::popen(command.c_str(), "w");
-    ASSERT_NE(b, nullptr) << command;
+    // B reads its script from a pipe, told a level at a time.
+    const std::string b_out = dir_ + "/b.out", b_script = dir_ + "/b.script";
+    ASSERT_EQ(::mkfifo(b_script.c_str(), 0600), 0);
+    const pid_t b_pid = start_program(runner(random_values(b_levels), "-"), {b_script, b_out, dir_ + "/b.err"});
+    ASSERT_GT(b_pid, 0);
+    FILE* b = std::fopen(b_script.c_str(), "w");
+    ASSERT_NE(b, nullptr);
     auto tell_b = [b](const std::string& lines) {
         std::fputs(lines.c_str(), b);
         std::fflush(b);
@@ -291,7 +301,11 @@ TEST_F(WholeGameTest, TwoGamesOnOneFileNeverLowerEachOthersProgress) {
         saved = file_holds(1, 2);
         if (!saved) std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
-    if (!saved) tell_b("quit\n");
+    if (!saved) {
+        tell_b("quit\n");
+        std::fclose(b);
+        ::waitpid(b_pid, nullptr, 0);
+    }
     ASSERT_TRUE(saved) << "game B did not save level 1 within a minute";
 
     play("a", std::string(kToTheMap) + level_script(a_levels[0]) + level_script(a_levels[1]) + "quit\n",
@@ -299,13 +313,13 @@ TEST_F(WholeGameTest, TwoGamesOnOneFileNeverLowerEachOthersProgress) {
     ASSERT_TRUE(file_holds(3, 4)) << "game A did not save levels 2 and 3";
 
     tell_b(level_script(b_levels[1]) + "dump\nquit\n");
-    const int status = ::pclose(b);
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << command;
+    std::fclose(b);
+    int status = 0;
+    ASSERT_EQ(::waitpid(b_pid, &status, 0), b_pid);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << file_text(dir_ + "/b.err");
     EXPECT_TRUE(file_holds(3, 4)) << "game B lowered the progress game A saved";
 
-    std::vector<std::string> events;
-    std::ifstream in(b_out);
-    for (std::string line; std::getline(in, line);) events.push_back(line.substr(line.find(' ') + 1));
+    const std::vector<std::string> events = events_in(b_out);
     const std::vector<std::string> level_two = level_events(events, level_facts(2).stage);
     for (const char* expected : {"store set Get_Level 2", "store set Get_Current_Level 3",
                                  "log progress: the settings file holds more progress (Get_Level 3) than this game "

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <cstdint>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -10,18 +12,15 @@
 #include "common/scene_links.h"
 #include "screens/home_screen.h"
 #include "screens/level_screen.h"
-#include "tests/support/case_names.h"
 #include "tests/support/harness.h"
+#include "tests/support/level_facts.h"
 
 namespace {
 
-const eng::Vec2 kLevelPoints[10] = {{756.f, 284.f}, {618.f, 351.f}, {437.f, 445.f}, {618.f, 530.f}, {330.f, 530.f},
-                                    {144.f, 545.f}, {42.f, 444.f},  {186.f, 296.f}, {299.f, 170.f}, {82.f, 62.f}};
 const eng::Vec2 kHome{942.f, 599.f};
 const eng::Vec2 kSkip{736.f, 293.f};
-// The search stage each level button opens.
-const char* const kStageNames[10] = {"View_1", "View2", "View3", "View4", "View5",
-                                     "View6",  "View7", "View8", "View9", "View10"};
+// The map's own nodes before its level buttons: the background and home.
+constexpr std::size_t kNodesBeforeTheLevels = 2;
 
 class LevelScreenTest : public GameHarness {
 protected:
@@ -42,23 +41,41 @@ protected:
 
 // --- locks ---------------------------------------------------------------------
 
-class UnlockRuleTest : public LevelScreenTest, public ::testing::WithParamInterface<int> {};
+// A count as a case gives it: from 0, or from the last level of the list.
+struct Count {
+    std::int64_t value;
+    bool from_last = false;
+    std::int64_t of(int levels) const { return from_last ? levels + value : value; }
+};
+constexpr Count last(int offset = 0) { return {offset, true}; }
+
+struct UnlockCase {
+    const char* name;
+    Count selection;  // Level_Selection
+    Count bright;     // the levels, from level 1 on, bright on the map
+};
+
+void PrintTo(const UnlockCase& c, std::ostream* os) { *os << c.name; }
+
+class UnlockRuleTest : public LevelScreenTest, public ::testing::WithParamInterface<UnlockCase> {};
 
 TEST_P(UnlockRuleTest, BrightLevelsOpenTheirStageAndDimOnesDoNothing) {
-    const int selection = GetParam();
-    const int unlocked = selection <= 0 ? 1 : (selection >= 9 ? 10 : selection + 1);
+    const int levels = level_count();
+    const auto selection = static_cast<std::int32_t>(GetParam().selection.of(levels));
+    const int bright = static_cast<int>(GetParam().bright.of(levels));
     Level_Selection = selection;
-    EXPECT_EQ(unlocked_level_count(selection), unlocked);
-    for (int level = 1; level <= 10; ++level) {
+    EXPECT_EQ(unlocked_level_count(selection), bright);
+    for (int level = 1; level <= levels; ++level) {
         SCOPED_TRACE("level " + std::to_string(level));
         Level_Screen* map = build();
         ASSERT_NE(map, nullptr);
-        const bool open = level <= unlocked;
+        const bool open = level <= bright;
         EXPECT_EQ(map->levelButtons[level - 1]->opacity(), open ? 255 : 100);
         const std::size_t starts = scene_starts().size();
         clear_records();
 
-        tap(kLevelPoints[level - 1].x, kLevelPoints[level - 1].y);
+        const ChainTap button = level_button(level);
+        tap(button.x, button.y);
         if (!open) {
             EXPECT_TRUE(sounds().empty());
             EXPECT_TRUE(log_lines().empty());
@@ -67,17 +84,28 @@ TEST_P(UnlockRuleTest, BrightLevelsOpenTheirStageAndDimOnesDoNothing) {
         }
         EXPECT_EQ(sounds(), std::vector<std::string>{"button-3.mp3"});
         ASSERT_EQ(scene_starts().size(), starts + 1);
-        EXPECT_EQ(scene_starts().back().name, kStageNames[level - 1]);
+        EXPECT_EQ(scene_starts().back().name, level_facts(level).stage);
         EXPECT_EQ(scene_starts().back().fade, 0.f);
-        EXPECT_EQ(running_screen_name(), kStageNames[level - 1]);
+        EXPECT_EQ(running_screen_name(), level_facts(level).stage);
     }
 }
 
+// The levels cleared and the one after them are bright, level 1 always, and
+// never more than the map has: the last level's build sets Level_Selection
+// to the last level in memory.
 INSTANTIATE_TEST_SUITE_P(LevelSelection, UnlockRuleTest,
-                         ::testing::Values(INT_MIN, -1, 0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, INT_MAX),
-                         [](const ::testing::TestParamInfo<int>& info) {
-                             return "selection_" + case_name(std::to_string(info.param));
-                         });
+                         ::testing::Values(UnlockCase{"LowestValue", {INT_MIN}, {1}}, UnlockCase{"Negative", {-1}, {1}},
+                                           UnlockCase{"NothingCleared", {0}, {1}}, UnlockCase{"FirstCleared", {1}, {2}},
+                                           UnlockCase{"TwoCleared", {2}, {3}}, UnlockCase{"ThreeCleared", {3}, {4}},
+                                           UnlockCase{"FourCleared", {4}, {5}}, UnlockCase{"FiveCleared", {5}, {6}},
+                                           UnlockCase{"SixCleared", {6}, {7}},
+                                           UnlockCase{"AllButTheLastThreeCleared", last(-3), last(-2)},
+                                           UnlockCase{"AllButTheLastTwoCleared", last(-2), last(-1)},
+                                           UnlockCase{"AllButTheLastCleared", last(-1), last()},
+                                           UnlockCase{"EveryLevelInMemory", last(), last()},
+                                           UnlockCase{"PastTheLastLevel", last(1), last()},
+                                           UnlockCase{"HighestValue", {INT_MAX}, last()}),
+                         [](const ::testing::TestParamInfo<UnlockCase>& info) { return std::string(info.param.name); });
 
 // A level added to the game comes to the map with its link: the map makes a
 // button for every linked level, unlocks it by the same rule and opens it.
@@ -96,7 +124,7 @@ TEST_F(LevelScreenTest, EveryLinkedLevelGetsAButtonThatOpensItsStage) {
     ASSERT_EQ(map->levelButtons.size(), levels + 1);
     EXPECT_EQ(map->levelButtons.back()->opacity(), 100) << "locked until the level before it is cleared";
     EXPECT_EQ(map->levelButtons.back()->position(), map->design_point(500.f, 650.f));
-    EXPECT_EQ(map->children().size(), levels + 3);
+    EXPECT_EQ(map->children().size(), kNodesBeforeTheLevels + levels + 1);
 
     Level_Selection = static_cast<std::int32_t>(levels);
     map = build();
@@ -125,18 +153,21 @@ TEST_F(LevelScreenTest, HidesTheBannerAndLaysOutTheButtons) {
     EXPECT_EQ(map->homeButton->position(), map->design_point(kHome.x, kHome.y));
     EXPECT_FLOAT_EQ(map->homeButton->scale_x(), 1.25f);
     EXPECT_FLOAT_EQ(map->homeButton->scale_y(), 0.9375f);
-    for (int i = 0; i < 10; ++i) {
+    const auto levels = static_cast<std::size_t>(level_count());
+    ASSERT_EQ(map->levelButtons.size(), levels);
+    for (std::size_t i = 0; i < levels; ++i) {
+        const ChainTap button = level_button(static_cast<int>(i) + 1);
         EXPECT_EQ(image_of(map->levelButtons[i]), "Level_" + std::to_string(i + 1) + ".png");
-        EXPECT_EQ(map->levelButtons[i]->position(), map->design_point(kLevelPoints[i].x, kLevelPoints[i].y));
+        EXPECT_EQ(map->levelButtons[i]->position(), map->design_point(button.x, button.y));
         EXPECT_FLOAT_EQ(map->levelButtons[i]->scale_x(), 1.25f);
         EXPECT_FLOAT_EQ(map->levelButtons[i]->scale_y(), 0.9375f);
     }
-    // Drawn in order: background, home, then levels 1 to 10, all at z 0.
+    // Drawn in order: background, home, then the levels from level 1, all at z 0.
     const std::vector<eng::Node*>& c = map->children();
-    ASSERT_EQ(c.size(), 12u);
+    ASSERT_EQ(c.size(), kNodesBeforeTheLevels + levels);
     EXPECT_EQ(c[0], map->background);
     EXPECT_EQ(c[1], map->homeButton);
-    for (std::size_t i = 0; i < 10; ++i) EXPECT_EQ(c[i + 2], map->levelButtons[i]);
+    for (std::size_t i = 0; i < levels; ++i) EXPECT_EQ(c[i + kNodesBeforeTheLevels], map->levelButtons[i]);
     for (const eng::Node* node : c) EXPECT_EQ(node->local_z(), 0);
 }
 
@@ -186,11 +217,12 @@ TEST_F(LevelScreenTest, IntroOverlayLiesOverTheMapInItsOrder) {
     Level_Screen* map = build(true);
     ASSERT_NE(map, nullptr);
     const std::vector<eng::Node*>& c = map->children();
-    ASSERT_EQ(c.size(), 12u + 3u + 4u);
-    EXPECT_EQ(c[12], map->introBackMenu);
-    EXPECT_EQ(c[13], map->introPanelMenu);
-    EXPECT_EQ(c[14], map->introSkipMenu);
-    for (int i = 0; i < 4; ++i) EXPECT_EQ(c[15 + static_cast<std::size_t>(i)], map->introTexts[i]);
+    const std::size_t intro = kNodesBeforeTheLevels + static_cast<std::size_t>(level_count());
+    ASSERT_EQ(c.size(), intro + 3u + 4u);
+    EXPECT_EQ(c[intro], map->introBackMenu);
+    EXPECT_EQ(c[intro + 1], map->introPanelMenu);
+    EXPECT_EQ(c[intro + 2], map->introSkipMenu);
+    for (std::size_t i = 0; i < 4; ++i) EXPECT_EQ(c[intro + 3 + i], map->introTexts[i]);
     EXPECT_EQ(image_of(map->introBackItem), "Level_Intro_back.png");
     EXPECT_EQ(image_of(map->introPanelItem), "Level_Intro_1.png");
     EXPECT_EQ(image_of(map->introSkipItem), "Level_Intro_skip.png");
@@ -387,13 +419,13 @@ TEST_F(LevelScreenTest, SkipWhileTheTextsAreOutStopsEveryLaterStep) {
 }
 
 TEST_F(LevelScreenTest, IntroKeepsTapsFromTheMapBeneath) {
-    Level_Selection = 9;
+    Level_Selection = level_count() - 1;
     Level_Screen* map = build(true);
     ASSERT_NE(map, nullptr);
     step_seconds(1.0);
     clear_records();
     // Level 3 under the panel, home under the back, and a drag over both.
-    tap(kLevelPoints[2].x, kLevelPoints[2].y);
+    tap(level_button(3).x, level_button(3).y);
     tap(kHome.x, kHome.y);
     press(100.f, 700.f);
     move(200.f, 650.f);

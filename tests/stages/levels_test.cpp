@@ -14,10 +14,10 @@
 #include "tests/support/harness.h"
 
 // Stage classes of a level the list does not hold, shaped as every level's.
-class View99 : public NamedStage<View99, SearchStage, 99> {
+class View99 : public NamedStage<View99, SearchStage> {
     NUMBERED_SEARCH_STAGE_MEMBERS(View99)
 };
-class View99_1 : public NamedStage<View99_1, DefusalStage, 99> {
+class View99_1 : public NamedStage<View99_1, DefusalStage> {
     NUMBERED_DEFUSAL_STAGE_MEMBERS(View99_1)
 };
 
@@ -83,9 +83,9 @@ TEST_F(LevelList, AStageOfALevelNotInTheListIsNotMadeAndSaysSo) {
     run_scene(Level_Screen::scene());
     clear_records();
     EXPECT_EQ(View99::create(), nullptr);
-    EXPECT_TRUE(logged("level 99 is not in the level list: no search stage"));
+    EXPECT_TRUE(logged("View99 is not in the level list: no search stage"));
     EXPECT_EQ(View99_1::create(), nullptr);
-    EXPECT_TRUE(logged("level 99 is not in the level list: no defusal stage"));
+    EXPECT_TRUE(logged("View99_1 is not in the level list: no defusal stage"));
     show_scene(View99::scene());
     EXPECT_TRUE(logged("could not create View99; keeping the running screen"));
     show_scene_fade(1.f, View99_1::scene());

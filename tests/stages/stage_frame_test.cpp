@@ -26,15 +26,14 @@ StageRules close_up_rules() {
     return rules;
 }
 
-class CloseUpStage : public StageLayer {
+class CloseUpStage : public Screen<CloseUpStage, StageLayer> {
 public:
-    CloseUpStage() : StageLayer(rules()) {}
+    static constexpr const char* kClassName = "CloseUpStage";
+    CloseUpStage() : Screen(rules()) {}
     static const StageRules& rules() {
         static const StageRules r = close_up_rules();
         return r;
     }
-    static CloseUpStage* create() { return create_screen<CloseUpStage>(); }
-    static eng::Scene* scene() { return make_screen_scene<CloseUpStage>("CloseUpStage"); }
 
     bool build() {
         if (!eng::Layer::init()) return false;

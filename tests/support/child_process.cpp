@@ -1,5 +1,6 @@
 #include "tests/support/child_process.h"
 
+#include <fcntl.h>
 #include <grp.h>
 #include <poll.h>
 #include <pwd.h>
@@ -64,6 +65,36 @@ int exec_program(const std::vector<std::string>& args) {
     argv.push_back(nullptr);
     ::execv(argv[0], argv.data());
     return 127;
+}
+
+int exec_program(const std::vector<std::string>& args, const ProgramStreams& streams, int report_fd) {
+    const int input = ::open(streams.input.empty() ? "/dev/null" : streams.input.c_str(), O_RDONLY);
+    if (input < 0) return 126;
+    ::dup2(input, 0);
+    const std::string* outputs[] = {&streams.output, &streams.error};
+    for (int i = 0; i < 2; ++i) {
+        const std::string& path = *outputs[i];
+        const int fd = path.empty() ? report_fd : ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        if (fd < 0) return 126;
+        ::dup2(fd, i + 1);
+    }
+    return exec_program(args);
+}
+
+ChildResult run_program(const std::vector<std::string>& args, const ProgramStreams& streams) {
+    return run_in_child([&](int report) { return exec_program(args, streams, report); });
+}
+
+ChildResult run_program(const std::vector<std::string>& args, const ProgramStreams& streams,
+                        const ChildLimits& limits) {
+    return run_in_child([&](int report) { return exec_program(args, streams, report); }, limits);
+}
+
+pid_t start_program(const std::vector<std::string>& args, const ProgramStreams& streams) {
+    int report = -1;
+    const pid_t pid = start_child([&](int fd) { return exec_program(args, streams, fd); }, &report);
+    if (report >= 0) ::close(report);
+    return pid;
 }
 
 std::string read_to_end(int fd) {

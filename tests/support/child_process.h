@@ -43,6 +43,29 @@ pid_t start_child(const std::function<int(int report_fd)>& body, int* report_fd,
 // Returns 127 only when it cannot be started.
 int exec_program(const std::vector<std::string>& args);
 
+// Where a program run below reads and writes, each a file's path: its
+// standard input (empty: it reads nothing), output and errors (empty: the
+// child's report, ChildResult::output). No shell comes between: the
+// arguments reach the program as they are.
+struct ProgramStreams {
+    std::string input;
+    std::string output;
+    std::string error;
+};
+
+// In a child: points the standard streams at the files given, or at the
+// report, then runs the program as exec_program does. Returns 126 when a
+// file cannot be opened.
+int exec_program(const std::vector<std::string>& args, const ProgramStreams& streams, int report_fd);
+
+// Runs the program in a child and waits for it.
+ChildResult run_program(const std::vector<std::string>& args, const ProgramStreams& streams = {});
+// The same, with the child held to the limits.
+ChildResult run_program(const std::vector<std::string>& args, const ProgramStreams& streams, const ChildLimits& limits);
+// Starts it without waiting: its pid (reap it with waitpid), -1 when fork
+// fails. Its report goes nowhere, so give it files for what it writes.
+pid_t start_program(const std::vector<std::string>& args, const ProgramStreams& streams);
+
 // Reads what is left in a pipe up to its end.
 std::string read_to_end(int fd);
 

@@ -15,10 +15,8 @@ void GameHarness::SetUp() {
     eng::reset_engine();
     reset_game_state();
     wire_scenes();
-    char pattern[] = "/tmp/defuse-test-XXXXXX";
-    const char* made = ::mkdtemp(pattern);
-    ASSERT_NE(made, nullptr);
-    temp_dir_ = made;
+    ASSERT_FALSE(temp_folder_.path().empty());
+    temp_dir_ = temp_folder_.path();
     store_path_ = temp_dir_ + "/settings.txt";
     eng::SettingsStore::instance().open(store_path_);
     eng::Assets& assets = eng::Assets::instance();
@@ -38,8 +36,6 @@ void GameHarness::TearDown() {
     eng::reset_engine();
     reset_game_state();
     eng::set_log_sink(nullptr);
-    std::error_code ec;
-    if (!temp_dir_.empty()) std::filesystem::remove_all(temp_dir_, ec);
 }
 
 void GameHarness::set_window(float width, float height) {

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/engine.h"
+#include "tests/support/temp_folder.h"
 
 class GameHarness : public ::testing::Test {
 protected:
@@ -80,6 +81,7 @@ protected:
     std::string running_screen_name() const;
 
 private:
+    TempFolder temp_folder_{"test"};
     std::string temp_dir_;
     std::string store_path_;
     std::vector<std::string> log_lines_;

@@ -1,7 +1,9 @@
 #include "tests/support/level_facts.h"
 
 #include <ostream>
+#include <stdexcept>
 
+#include "common/game_state.h"
 #include "stages/search/search_stages.h"
 
 namespace {
@@ -32,9 +34,10 @@ constexpr const char* kLongLog4 = "Random No/*/*/*/*/*/*/*/*/*/*/* : %d";
 // A level as most levels are: a countdown every half second, the pause
 // overlay at z 0, clicks on background misses, object tests shut off by the
 // sixth miss, no bomb counter.
-LevelFacts level_of(int number, const char* stage, eng::Scene* (*scene)(), const char* defusal) {
+LevelFacts level_of(int number, const char* stage, eng::Scene* (*scene)(), const char* defusal, ChainTap button) {
     LevelFacts f;
     f.number = number;
+    f.button = button;
     f.stage = stage;
     f.scene = scene;
     f.defusal = defusal;
@@ -45,7 +48,7 @@ LevelFacts level1() {
     PlaceFacts dustbin = between(5, {60, 259}, "View1_Obj_dustbin_3.png", {60, 300});
     dustbin.scale = 1.1f;
     dustbin.fade = 5.0f;
-    LevelFacts f = level_of(1, "View_1", &View_1::scene, "View_1_1");
+    LevelFacts f = level_of(1, "View_1", &View_1::scene, "View_1_1", {756, 284});
     f.bombs = {
         {"View1_Obj_bomb.png",
          kOneBombLog,
@@ -63,7 +66,7 @@ LevelFacts level1() {
 LevelFacts level2() {
     PlaceFacts last = under(5, {392, 624}, "View2_Obj_6.png", {392, 640});
     last.fade = 5.0f;
-    LevelFacts f = level_of(2, "View2", &View2::scene, "View2_1");
+    LevelFacts f = level_of(2, "View2", &View2::scene, "View2_1", {618, 351});
     f.bombs = {
         {"View2_Obj_bomb_1.png",
          kLog1,
@@ -83,7 +86,7 @@ LevelFacts level2() {
 LevelFacts level3() {
     PlaceFacts dustbin = between(4, {730, 182}, "View3_Obj_dustbin_3.png", {730, 200});
     dustbin.scale = 1.1f;
-    LevelFacts f = level_of(3, "View3", &View3::scene, "View3_1");
+    LevelFacts f = level_of(3, "View3", &View3::scene, "View3_1", {437, 445});
     f.bombs = {
         {"View3_Obj_bomb.png",
          kOneBombLog,
@@ -99,7 +102,7 @@ LevelFacts level3() {
 LevelFacts level4() {
     PlaceFacts third = under(2, {658, 226}, "View4_Obj_3.png", {658, 240});
     third.move = 4.0f;
-    LevelFacts f = level_of(4, "View4", &View4::scene, "View4_1");
+    LevelFacts f = level_of(4, "View4", &View4::scene, "View4_1", {618, 530});
     f.bombs = {
         {"View4_Obj_bomb.png",
          kOneBombLog,
@@ -112,7 +115,7 @@ LevelFacts level4() {
 }
 
 LevelFacts level5() {
-    LevelFacts f = level_of(5, "View5", &View5::scene, "View5_1");
+    LevelFacts f = level_of(5, "View5", &View5::scene, "View5_1", {330, 530});
     f.bombs = {
         {"View4_Obj_bomb.png",
          kLog1,
@@ -130,7 +133,7 @@ LevelFacts level5() {
 }
 
 LevelFacts level6() {
-    LevelFacts f = level_of(6, "View6", &View6::scene, "View6_1");
+    LevelFacts f = level_of(6, "View6", &View6::scene, "View6_1", {144, 545});
     f.bombs = {
         {"View6_Obj_bomb.png",
          kLog1,
@@ -149,7 +152,7 @@ LevelFacts level6() {
 }
 
 LevelFacts level7() {
-    LevelFacts f = level_of(7, "View7", &View7::scene, "View7_1");
+    LevelFacts f = level_of(7, "View7", &View7::scene, "View7_1", {42, 444});
     f.bombs = {
         {"View7_Obj_bomb.png",
          kLongLog1,
@@ -166,12 +169,13 @@ LevelFacts level7() {
     f.chain = {{760, 214}, {998, 276}, {945, 228}, {377, 238}, {655, 229}, {159, 180}, {177, 311}, {231, 356}};
     f.pause_z = 200;
     f.counter = Counter::view7;
+    f.counter_logged = true;
     f.resets_minutes = true;
     return f;
 }
 
 LevelFacts level8() {
-    LevelFacts f = level_of(8, "View8", &View8::scene, "View8_1");
+    LevelFacts f = level_of(8, "View8", &View8::scene, "View8_1", {186, 296});
     f.bombs = {
         {"View8_Obj_bomb_1.png",
          kLog1,
@@ -193,7 +197,7 @@ LevelFacts level8() {
 }
 
 LevelFacts level9() {
-    LevelFacts f = level_of(9, "View9", &View9::scene, "View9_1");
+    LevelFacts f = level_of(9, "View9", &View9::scene, "View9_1", {299, 170});
     f.bombs = {
         {"View9_Obj_bomb_1.png",
          kLongLog1,
@@ -218,7 +222,7 @@ LevelFacts level9() {
 }
 
 LevelFacts level10() {
-    LevelFacts f = level_of(10, "View10", &View10::scene, "View10_1");
+    LevelFacts f = level_of(10, "View10", &View10::scene, "View10_1", {82, 62});
     f.bombs = {
         {"View6_Obj_bomb.png",
          kLog1,
@@ -238,12 +242,42 @@ LevelFacts level10() {
     return f;
 }
 
+// Why a level has no facts here.
+std::string no_facts(int level) {
+    const std::string n = std::to_string(level);
+    if (level < 1 || level > kLevelCount) return "level " + n + " is not in the level list";
+    return "level " + n + " is in the level list but has no facts: write a level" + n +
+           "() in tests/support/level_facts.cpp and add it to the list in level_facts() there";
+}
+
 }  // namespace
 
 const LevelFacts& level_facts(int level) {
     static const std::vector<LevelFacts> levels = {level1(), level2(), level3(), level4(), level5(),
                                                    level6(), level7(), level8(), level9(), level10()};
-    return levels.at(static_cast<std::size_t>(level - 1));
+    if (level < 1 || level > static_cast<int>(levels.size())) {
+        // Asked while the tests are listed, this names the gap in the
+        // build's error instead of a bare range error.
+        throw std::out_of_range(no_facts(level));
+    }
+    const LevelFacts& facts = levels[static_cast<std::size_t>(level - 1)];
+    if (facts.number != level) {
+        throw std::logic_error("tests/support/level_facts.cpp lists level " + std::to_string(facts.number) +
+                               " in the place of level " + std::to_string(level));
+    }
+    return facts;
+}
+
+std::int32_t* counter_variable(Counter counter) {
+    switch (counter) {
+        case Counter::view2:
+            return &view2_bomb_count;
+        case Counter::view7:
+            return &View7_bomb_count;
+        case Counter::none:
+            break;
+    }
+    return nullptr;
 }
 
 const std::vector<ChainTap>& chain_taps(int level) { return level_facts(level).chain; }
@@ -293,10 +327,6 @@ std::vector<int> multi_bomb_levels() {
     return out;
 }
 
-ChainTap level_button(int level) {
-    static const std::vector<ChainTap> buttons = {{756, 284}, {618, 351}, {437, 445}, {618, 530}, {330, 530},
-                                                  {144, 545}, {42, 444},  {186, 296}, {299, 170}, {82, 62}};
-    return buttons.at(static_cast<std::size_t>(level - 1));
-}
+ChainTap level_button(int level) { return level_facts(level).button; }
 
 std::string level_name(int level) { return "Level" + std::to_string(level); }

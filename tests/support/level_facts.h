@@ -52,6 +52,7 @@ struct LevelFacts {
     eng::Scene* (*scene)() = nullptr;
     // Class name of the level's defusal stage.
     const char* defusal = nullptr;
+    ChainTap button = {0, 0};  // on the level map, in design points
     std::vector<BombFacts> bombs;
     // A design point for each object test, in test order, that this test
     // alone takes: the design point of the object that hides its place.
@@ -60,13 +61,20 @@ struct LevelFacts {
     int pause_z = 0;
     bool background_click = true;  // a background miss with tries left clicks
     bool objects_after_game_over = false;
-    Counter counter = Counter::none;    // set to 0 by the build
+    // The level's bomb counter: set to 0 by the search build, raised by each
+    // defusal build.
+    Counter counter = Counter::none;
+    bool counter_logged = false;        // each defusal build logs the raised counter
     bool resets_minutes = false;        // the build sets view1_Minutes to 0
     bool levels_one_two_clock = false;  // the tick writes view1_Second; the time-out stops all effects
     bool restart_resets_time = false;   // the restart sets TIME to 60 before it opens the stage
 };
 
+// The facts of a level of the list; a level of the list with none here
+// throws, naming the level and this file.
 const LevelFacts& level_facts(int level);
+// The game-state global a counter names; null for none.
+std::int32_t* counter_variable(Counter counter);
 // The level's button on the level map, in design points.
 ChainTap level_button(int level);
 const std::vector<ChainTap>& chain_taps(int level);

@@ -3,7 +3,7 @@
 add_library(test_support STATIC ${CMAKE_CURRENT_SOURCE_DIR}/support/harness.cpp
             ${CMAKE_CURRENT_SOURCE_DIR}/support/level_facts.cpp)
 target_include_directories(test_support PUBLIC ${PROJECT_SOURCE_DIR})
-target_link_libraries(test_support PUBLIC game engine GTest::gtest)
+target_link_libraries(test_support PUBLIC game engine test_system GTest::gtest)
 target_compile_definitions(test_support PUBLIC DEFUSE_ASSETS_DIR="${DEFUSE_ASSETS_DIR}")
 
 # What a test needs of the system: children killed at will or run without

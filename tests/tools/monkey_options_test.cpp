@@ -3,9 +3,6 @@
 // copy it keeps of the start) is a bad option that touches nothing.
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -16,12 +13,10 @@
 #include "tests/support/file_text.h"
 #include "tests/support/png_header.h"
 #include "tests/support/temp_folder.h"
+#include "tests/tools/monkey_replay.h"
 
 #ifndef DEFUSE_MONKEY_BINARY
 #error "DEFUSE_MONKEY_BINARY must name the built defuse-monkey"
-#endif
-#ifndef DEFUSE_HEADLESS_BINARY
-#error "DEFUSE_HEADLESS_BINARY must name the built defuse-headless"
 #endif
 
 namespace fs = std::filesystem;
@@ -31,13 +26,7 @@ namespace {
 // Runs a program; its status, with standard output to out_file and
 // standard error in the result.
 ChildResult run(const std::vector<std::string>& args, const std::string& out_file) {
-    return run_in_child([&](int report) {
-        const int out = ::open(out_file.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        if (out < 0) return 126;
-        ::dup2(out, 1);
-        ::dup2(report, 2);
-        return exec_program(args);
-    });
+    return run_program(args, {"", out_file, ""});
 }
 
 const char* const kSettings =
@@ -61,22 +50,14 @@ TEST(MonkeyOptions, TheReplayLineCarriesEveryOptionThatShapesTheRun) {
     ASSERT_TRUE(monkey.exited);
     ASSERT_EQ(monkey.status, 0) << monkey.output;
 
-    std::istringstream lines(file_text(script));
-    std::string line;
-    std::getline(lines, line);
-    ASSERT_TRUE(std::getline(lines, line));
-    const std::string prefix = "# replay: defuse-headless ";
-    ASSERT_EQ(line.rfind(prefix, 0), 0u) << line;
-    const std::vector<std::string> expected = {"--seed",   "5",          "--random", "1,0,2,1,0", "--window", "800x600",
-                                               "--assets", dir + "/art", "--store",  store,       "--script", script};
-    std::vector<std::string> words;
-    std::istringstream replay(line.substr(prefix.size()));
-    for (std::string w; replay >> w;) words.push_back(w);
-    EXPECT_EQ(words, expected) << line;
+    const std::vector<std::string> words = replay_command(script);
+    const std::vector<std::string> expected = {
+        DEFUSE_HEADLESS_BINARY, "--seed",  "5",   "--random", "1,0,2,1,0", "--window", "800x600", "--assets",
+        dir + "/art",           "--store", store, "--script", script};
+    EXPECT_EQ(words, expected) << file_text(script).substr(0, 400);
 
     // Run as the README says: the start copied back to the store.
-    fs::copy_file(script + ".settings", store, fs::copy_options::overwrite_existing);
-    words.insert(words.begin(), DEFUSE_HEADLESS_BINARY);
+    restore_start(store, script);
     const ChildResult runner = run(words, dir + "/runner-out.txt");
     ASSERT_TRUE(runner.exited);
     EXPECT_EQ(runner.status, 0) << runner.output;

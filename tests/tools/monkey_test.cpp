@@ -10,7 +10,6 @@
 // DEFUSE_MONKEY_FIRST_SEED=N plays another set of seeds from N on.
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -31,6 +30,7 @@
 #include "tests/support/child_process.h"
 #include "tests/support/file_text.h"
 #include "tests/support/temp_folder.h"
+#include "tests/tools/monkey_replay.h"
 
 #ifndef DEFUSE_MONKEY_BINARY
 #error "DEFUSE_MONKEY_BINARY must name the built defuse-monkey"
@@ -68,54 +68,30 @@ struct MonkeyRun {
                                          "--events",
                                          std::to_string(events),
                                          "--store",
-                                         (dir / "settings.txt").string(),
+                                         store(),
                                          "--script",
-                                         (dir / "script.txt").string()};
+                                         script()};
         if (!soak.empty()) {
             args.push_back("--soak");
             args.push_back(soak);
         }
         return args;
     }
-    std::vector<std::string> runner_args() const {
-        return {DEFUSE_HEADLESS_BINARY,
-                "--seed",
-                std::to_string(seed),
-                "--window",
-                window,
-                "--store",
-                (dir / "replay-settings.txt").string(),
-                "--script",
-                (dir / "script.txt").string()};
-    }
+    std::string store() const { return (dir / "settings.txt").string(); }
+    std::string script() const { return (dir / "script.txt").string(); }
     // What to type to see the run again.
     std::string replay() const {
         std::string line = "  replay:";
         for (const std::string& a : monkey_args()) line += " " + a;
-        const std::string start = (dir / "script.txt.settings").string();
-        line += "\n  or with the runner: rm -f " + (dir / "replay-settings.txt").string() + "; cp " + start + " " +
-                (dir / "replay-settings.txt").string() + " 2>/dev/null;";
-        for (const std::string& a : runner_args()) line += " " + a;
+        line += "\n  or with the runner: the replay line of " + script() + ", on a copy of " + script() +
+                ".settings (none: no file) as " + store();
         return line;
     }
 };
 
 // Starts a program with its output and errors in files; its pid.
 pid_t spawn(const std::vector<std::string>& args, const fs::path& out, const fs::path& err) {
-    int unused = -1;
-    const pid_t pid = start_child(
-        [&](int report) {
-            ::close(report);
-            const int o = ::open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-            const int e = ::open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-            if (o < 0 || e < 0) return 126;
-            ::dup2(o, 1);
-            ::dup2(e, 2);
-            return exec_program(args);
-        },
-        &unused);
-    if (unused >= 0) ::close(unused);
-    return pid;
+    return start_program(args, {"", out.string(), err.string()});
 }
 
 std::string describe_status(int raw) {
@@ -158,13 +134,13 @@ std::string judge(const MonkeyRun& run, int raw, Figures* figures) {
     return "";
 }
 
-// The same script through defuse-headless, from the same settings file.
+// The same script through defuse-headless, from the same settings file, as
+// the script's own replay line says.
 std::string replay_with_runner(const MonkeyRun& run) {
-    std::error_code ec;
-    fs::remove(run.dir / "replay-settings.txt", ec);
-    if (fs::exists(run.dir / "script.txt.settings"))
-        fs::copy_file(run.dir / "script.txt.settings", run.dir / "replay-settings.txt", ec);
-    const pid_t pid = spawn(run.runner_args(), run.dir / "runner-out.txt", run.dir / "runner-err.txt");
+    const std::vector<std::string> runner = replay_command(run.script());
+    if (runner.empty()) return "the script has no replay line";
+    restore_start(run.store(), run.script());
+    const pid_t pid = spawn(runner, run.dir / "runner-out.txt", run.dir / "runner-err.txt");
     int raw = 0;
     while (::waitpid(pid, &raw, 0) < 0 && errno == EINTR) {
     }
@@ -258,7 +234,10 @@ TEST_F(RandomPlay, ManySeedsKeepEveryRule) {
         run.seed = seed;
         run.window = kWindows[seed % (sizeof kWindows / sizeof kWindows[0])];
         const int kind = static_cast<int>(seed % 3);
-        run.progress = kind == 0 ? "first-run" : kind == 1 ? std::to_string(seed % 9) : "9";
+        const int every_level = level_count() - 1;  // "Get_Level" with every level open
+        run.progress = kind == 0   ? "first-run"
+                       : kind == 1 ? std::to_string(seed % static_cast<std::uint64_t>(every_level))
+                                   : std::to_string(every_level);
         runs.push_back(run);
     }
     play(runs, kReplayEvery);
@@ -282,7 +261,7 @@ TEST_F(RandomPlay, EveryStageSoakedAtLength) {
         MonkeyRun run;
         run.seed = seed++;
         run.window = kWindows[run.seed % (sizeof kWindows / sizeof kWindows[0])];
-        run.progress = "9";
+        run.progress = std::to_string(level_count() - 1);
         run.soak = target;
         run.events = 3000;
         runs.push_back(run);

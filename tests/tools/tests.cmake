@@ -1,5 +1,7 @@
-# The rules random play is judged by, and the soak targets.
-add_executable(tools_tests ${CMAKE_CURRENT_SOURCE_DIR}/tools/trace_check_test.cpp)
+# The rules random play is judged by, the soak targets and the player's way
+# to them.
+add_executable(tools_tests ${CMAKE_CURRENT_SOURCE_DIR}/tools/random_player_test.cpp
+                           ${CMAKE_CURRENT_SOURCE_DIR}/tools/trace_check_test.cpp)
 target_link_libraries(tools_tests PRIVATE monkey test_system GTest::gtest_main)
 gtest_discover_tests(tools_tests NO_PRETTY_VALUES DISCOVERY_TIMEOUT 60)
 

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "engine/settings_store.h"
+#include "stages/levels.h"
 #include "tests/support/temp_folder.h"
 #include "tools/monkey/random_player.h"
 #include "tools/monkey/trace_check.h"
@@ -103,9 +104,14 @@ TEST(TraceCheck, EachBrokenRuleIsCaughtAndNamed) {
     struct Case {
         const char* label;
         std::vector<std::string> lines;
-        const char* problem;
+        std::string problem;
         StoredProgress start;
     };
+    // "Get_Level" goes up to the level before the last, "Get_Current_Level"
+    // to the last.
+    const std::string last = std::to_string(level_count());
+    const std::string before_last = std::to_string(level_count() - 1);
+    const std::string past_last = std::to_string(level_count() + 1);
     const Case cases[] = {
         {"no time", {"12.34 log x"}, "does not start with the game time", {}},
         {"time goes back", {"2.000 log a", "1.999 log b"}, "game time goes back", {}},
@@ -130,10 +136,16 @@ TEST(TraceCheck, EachBrokenRuleIsCaughtAndNamed) {
          outgoing(stage_dump("1.000", "30", "06")),
          "the tries label shows \"06\"",
          {}},
-        {"level too high", {"1.000 store set Get_Level 10"}, "\"Get_Level\" set out of 0 to 9", {}},
-        {"level negative", {"1.000 store set Get_Level -1"}, "\"Get_Level\" set out of 0 to 9", {}},
-        {"current level 0", {"1.000 store set Get_Current_Level 0"}, "\"Get_Current_Level\" set out of 1 to 10", {}},
-        {"current level 11", {"1.000 store set Get_Current_Level 11"}, "\"Get_Current_Level\" set out of 1 to 10", {}},
+        {"level too high", {"1.000 store set Get_Level " + last}, "\"Get_Level\" set out of 0 to " + before_last, {}},
+        {"level negative", {"1.000 store set Get_Level -1"}, "\"Get_Level\" set out of 0 to " + before_last, {}},
+        {"current level 0",
+         {"1.000 store set Get_Current_Level 0"},
+         "\"Get_Current_Level\" set out of 1 to " + last,
+         {}},
+        {"current level past the last",
+         {"1.000 store set Get_Current_Level " + past_last},
+         "\"Get_Current_Level\" set out of 1 to " + last,
+         {}},
         {"progress goes down",
          {"1.000 store set Get_Level 2", "1.000 store flush"},
          "stored \"Get_Level\" goes down from 3",
@@ -207,8 +219,10 @@ TEST_F(TraceCheckFile, TheFileMustHoldTheLastFlushAndLoadCleanlyWithNothingBesid
 }
 
 TEST(SoakTarget, NamesAScreenOrAStageOfALevel) {
+    const std::string last_defusal = "defusal:" + std::to_string(level_count());
+    const std::string past_the_last_defusal = "defusal:" + std::to_string(level_count() + 1);
     struct Case {
-        const char* text;
+        std::string text;
         bool ok;
         ScreenKind kind;
         int level;
@@ -217,10 +231,10 @@ TEST(SoakTarget, NamesAScreenOrAStageOfALevel) {
         {"title", true, ScreenKind::title, 0},
         {"map", true, ScreenKind::map, 0},
         {"search:1", true, ScreenKind::search, 1},
-        {"defusal:10", true, ScreenKind::defusal, 10},
+        {last_defusal, true, ScreenKind::defusal, level_count()},
         {"search", false, {}, 0},
         {"search:0", false, {}, 0},
-        {"defusal:11", false, {}, 0},
+        {past_the_last_defusal, false, {}, 0},
         {"map:2", false, {}, 0},
         {"search:x", false, {}, 0},
         {"loading", false, {}, 0},

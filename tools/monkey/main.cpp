@@ -8,17 +8,17 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
-#include <random>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "engine/log.h"
 #include "engine/settings_store.h"
+#include "hosts/common/exit_status.h"
+#include "hosts/common/options.h"
+#include "hosts/common/script.h"
+#include "hosts/common/script_executor.h"
 #include "hosts/headless/headless_game.h"
-#include "hosts/headless/options.h"
-#include "hosts/headless/script.h"
-#include "hosts/headless/script_executor.h"
 #include "stages/levels.h"
 #include "tools/monkey/random_player.h"
 #include "tools/monkey/screen_offers.h"
@@ -63,7 +63,7 @@ std::string usage() {
 
 int fail(const std::string& message) {
     std::cerr << kProgram << ": " << message << '\n';
-    return 2;
+    return kExitBadInput;
 }
 
 // Whether two paths reach one file: the same path once links and "." or
@@ -190,6 +190,82 @@ std::string replay_command(const HostOptions& host) {
     return line + " --store " + shell_word(host.store) + " --script " + shell_word(host.script);
 }
 
+// What a run played, for its summary.
+struct Played {
+    long long events = 0;
+    long long gestures = 0;
+};
+
+// The script's head: how the run was made, and how to replay it.
+constexpr int kScriptHeadLines = 3;
+void write_script_head(std::ostream& script, const MonkeyOptions& options, const std::string& replay,
+                       const std::string& start_copy) {
+    script << "# " << kProgram << " --seed " << options.host.seed << " --events " << options.events
+           << (options.soak.kind != ScreenKind::none ? " --soak " + options.soak.text() : std::string()) << "\n"
+           << "# replay: " << replay << "\n"
+           << "# with the settings file as " << start_copy << " holds it (none there: a first run)\n";
+}
+
+// The trace the game printed since the last call, on to standard output and
+// to the checker, line by line.
+void pass_on(std::ostringstream& events, TraceChecker& checker) {
+    const std::string chunk = events.str();
+    events.str("");
+    std::cout << chunk;
+    std::size_t from = 0;
+    for (std::size_t end; (end = chunk.find('\n', from)) != std::string::npos; from = end + 1)
+        checker.line(chunk.substr(from, end - from));
+}
+
+// Plays the run on the real game: each gesture chosen from what the running
+// screen offers, each of its lines written to the script before it runs.
+// Empty when every event was played; else why the run stopped.
+std::string play(const MonkeyOptions& options, std::ostream& script, TraceChecker& checker, Played* played) {
+    std::ostringstream events;
+    std::ostream no_messages(nullptr);  // the touch-outside-the-window notes
+    HeadlessGame game(options.host, events);
+    ScriptExecutor executor(game, kProgram, events, no_messages);
+    RandomPlayer player(options.host.seed, options.soak);
+    int line_number = kScriptHeadLines;
+    long long way = 0;
+    pass_on(events, checker);
+    while (played->events < options.events) {
+        const ScreenOffers screen = read_running_screen();
+        const bool counts = options.soak.kind == ScreenKind::none || options.soak.matches(screen);
+        way = counts ? 0 : way + 1;
+        if (way > kMaxWayToTarget) return "cannot reach the screen " + options.soak.text() + " to soak";
+        const Gesture gesture = player.next(screen);
+        ++played->gestures;
+        if (counts) played->events += gesture.events;
+        for (const std::string& line : gesture.lines) {
+            script << line << '\n';
+            script.flush();  // written before it runs: a crash leaves the line that caused it
+            ScriptCommand command;
+            std::string error;
+            if (!parse_script_line(line, &command, &error))
+                return "wrote a line the runner refuses: " + error + ": " + line;
+            executor.execute(command, ++line_number);
+            pass_on(events, checker);
+        }
+    }
+    return std::string();
+}
+
+// The run's summary on standard error, then each rule it broke and, when one
+// broke, how to replay it; the exit status.
+int report(const TraceChecker& checker, const Played& played, const std::string& replay) {
+    std::ostringstream summary;
+    summary << kProgram << ": played " << played.events << " input events in " << played.gestures << " gestures, "
+            << checker.lines() << " trace lines, " << checker.dumps() << " dumps, " << checker.labels_checked()
+            << " labels checked, " << checker.flushes() << " flushes; screens:";
+    for (const auto& scene : checker.scenes()) summary << ' ' << scene.first << ' ' << scene.second;
+    std::cerr << summary.str() << '\n';
+    for (const std::string& problem : checker.problems()) std::cerr << kProgram << ": broken: " << problem << '\n';
+    if (checker.problems().empty()) return kExitSuccess;
+    std::cerr << kProgram << ": replay: " << replay << "\n";
+    return kExitFailure;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -199,13 +275,9 @@ int main(int argc, char** argv) {
     if (!parse(std::vector<std::string>(argv + 1, argv + argc), &options, &error)) return fail(error + " (see --help)");
     if (options.host.help) {
         std::cout << usage();
-        return 0;
+        return kExitSuccess;
     }
-    if (!options.host.seed_given) {
-        options.host.seed = std::random_device{}();
-        options.host.seed_given = true;
-        std::cerr << kProgram << ": seed " << options.host.seed << '\n';
-    }
+    if (draw_seed_if_missing(&options.host)) std::cerr << seed_line(kProgram, options.host.seed) << '\n';
     const std::string& store = options.host.store;
     const std::string start_copy = options.host.script + ".settings";
     if (options.progress_given) write_progress(store, options.progress);
@@ -217,59 +289,11 @@ int main(int argc, char** argv) {
     std::ofstream script(options.host.script, std::ios::trunc);
     if (!script) return fail("cannot write the script \"" + options.host.script + "\"");
     const std::string replay = replay_command(options.host);
-    script << "# " << kProgram << " --seed " << options.host.seed << " --events " << options.events
-           << (options.soak.kind != ScreenKind::none ? " --soak " + options.soak.text() : std::string()) << "\n"
-           << "# replay: " << replay << "\n"
-           << "# with the settings file as " << start_copy << " holds it (none there: a first run)\n";
-    int line_number = 3;
-
-    std::ostringstream events;
-    std::ostream no_messages(nullptr);  // the touch-outside-the-window notes
-    long long played = 0, gestures = 0, way = 0;
-    {
-        HeadlessGame game(options.host, events);
-        ScriptExecutor executor(game, kProgram, events, no_messages);
-        RandomPlayer player(options.host.seed, options.soak);
-        auto pass_on = [&]() {
-            const std::string chunk = events.str();
-            events.str("");
-            std::cout << chunk;
-            std::size_t from = 0;
-            for (std::size_t end; (end = chunk.find('\n', from)) != std::string::npos; from = end + 1)
-                checker.line(chunk.substr(from, end - from));
-        };
-        pass_on();
-        while (played < options.events) {
-            const ScreenOffers screen = read_running_screen();
-            const bool counts = options.soak.kind == ScreenKind::none || options.soak.matches(screen);
-            way = counts ? 0 : way + 1;
-            if (way > kMaxWayToTarget) return fail("cannot reach the screen " + options.soak.text() + " to soak");
-            const Gesture gesture = player.next(screen);
-            ++gestures;
-            if (counts) played += gesture.events;
-            for (const std::string& line : gesture.lines) {
-                script << line << '\n';
-                script.flush();  // written before it runs: a crash leaves the line that caused it
-                ++line_number;
-                ScriptCommand command;
-                if (!parse_script_line(line, &command, &error))
-                    return fail("wrote a line the runner refuses: " + error + ": " + line);
-                executor.execute(command, line_number);
-                pass_on();
-            }
-        }
-    }
+    write_script_head(script, options, replay, start_copy);
+    Played played;
+    const std::string stopped = play(options, script, checker, &played);
+    if (!stopped.empty()) return fail(stopped);
     std::cout.flush();
     checker.check_settings_file(store);
-
-    std::ostringstream summary;
-    summary << kProgram << ": played " << played << " input events in " << gestures << " gestures, " << checker.lines()
-            << " trace lines, " << checker.dumps() << " dumps, " << checker.labels_checked() << " labels checked, "
-            << checker.flushes() << " flushes; screens:";
-    for (const auto& scene : checker.scenes()) summary << ' ' << scene.first << ' ' << scene.second;
-    std::cerr << summary.str() << '\n';
-    for (const std::string& problem : checker.problems()) std::cerr << kProgram << ": broken: " << problem << '\n';
-    if (checker.problems().empty()) return 0;
-    std::cerr << kProgram << ": replay: " << replay << "\n";
-    return 1;
+    return report(checker, played, replay);
 }

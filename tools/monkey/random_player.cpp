@@ -248,72 +248,92 @@ Gesture RandomPlayer::play(const ScreenOffers& screen) {
     return g;
 }
 
+bool RandomPlayer::press(Gesture& g, const ScreenOffers& screen, OfferRole role) {
+    const Offer* offer = screen.first(role);
+    if (offer) tap(g, offer->point);
+    return offer != nullptr;
+}
+
+// Where progress has to be made first: the target's level once it is open,
+// else the highest open level.
+int RandomPlayer::level_to_play(const ScreenOffers& screen) const {
+    return target_open(screen) ? soak_.level : screen.unlocked;
+}
+
+bool RandomPlayer::target_open(const ScreenOffers& screen) const {
+    return soak_.level >= 1 && soak_.level <= screen.unlocked;
+}
+
+// On the map: past its intro (its skip pressed, then waits while it flies
+// off), then home for the title, else the level to play.
+void RandomPlayer::head_through_map(Gesture& g, const ScreenOffers& screen) {
+    if (screen.first(OfferRole::intro_skip) && intro_waits_ != 0) {
+        if (intro_waits_ < 0) {
+            press(g, screen, OfferRole::intro_skip);
+            intro_waits_ = 20;
+        } else {
+            --intro_waits_;
+            wait(g, 0.5);
+        }
+        return;
+    }
+    if (soak_.kind == ScreenKind::title) {
+        press(g, screen, OfferRole::map_home);
+        return;
+    }
+    const int play_level = level_to_play(screen);
+    for (const Offer& offer : screen.offers) {
+        if (offer.role == OfferRole::level_button && offer.level == play_level) {
+            tap(g, offer.point);
+            return;
+        }
+    }
+}
+
+// In a stage: played on where that is the way (a search to reach its
+// defusal, the highest open level while the target's is still locked), left
+// through the pause overlay (or the game-over one) where it is not.
+void RandomPlayer::head_through_stage(Gesture& g, const ScreenOffers& screen) {
+    const bool staged = soak_.kind == ScreenKind::search || soak_.kind == ScreenKind::defusal;
+    const bool ours = staged && screen.level == level_to_play(screen);
+    const bool play_on = ours && (soak_.kind == ScreenKind::defusal || !target_open(screen));
+    // Back to the same level's search: its restart.
+    const bool restart = ours && soak_.kind == ScreenKind::search && screen.kind == ScreenKind::defusal;
+    if (screen.first(OfferRole::over_home)) {
+        press(g, screen, play_on || restart ? OfferRole::over_restart : OfferRole::over_home);
+    } else if (screen.first(OfferRole::resume)) {
+        press(g, screen, play_on ? OfferRole::resume : restart ? OfferRole::restart : OfferRole::to_map);
+    } else if (!play_on) {
+        press(g, screen, OfferRole::pause);
+    } else if (screen.kind == ScreenKind::search) {
+        press(g, screen, OfferRole::find);
+    } else if (const Offer* cutter = screen.first(OfferRole::cutter)) {
+        if (!screen.cuts.empty()) drag(g, cutter->point, screen.cuts.front(), 10);
+    }
+}
+
 // One step of the way to the soak target: through the title and the map to
-// the target's level, playing on where that is the way (a search to reach
-// its defusal, the highest open level while the target's is still locked),
-// leaving through the pause overlay where it is not.
+// the target's level, and on through its stages. A screen the player does
+// not know the way through is played at random until it leads somewhere.
 Gesture RandomPlayer::head_for_target(const ScreenOffers& screen) {
     Gesture g;
-    auto press = [&](OfferRole role) {
-        const Offer* offer = screen.first(role);
-        if (offer) tap(g, offer->point);
-        return offer != nullptr;
-    };
-    const int target = soak_.level;
-    const bool target_open = target >= 1 && target <= screen.unlocked;
-    // Where progress has to be made first: the level the target needs.
-    const int play_level = target_open ? target : screen.unlocked;
     if (screen.fading) {
         wait(g, 0.25);
         return g;
     }
     switch (screen.kind) {
         case ScreenKind::title:
-            press(OfferRole::play);
+            press(g, screen, OfferRole::play);
             break;
-        case ScreenKind::map: {
-            if (screen.first(OfferRole::intro_skip) && intro_waits_ != 0) {
-                if (intro_waits_ < 0) {
-                    press(OfferRole::intro_skip);
-                    intro_waits_ = 20;
-                } else {
-                    --intro_waits_;
-                    wait(g, 0.5);
-                }
-                break;
-            }
-            if (soak_.kind == ScreenKind::title) {
-                press(OfferRole::map_home);
-                break;
-            }
-            for (const Offer& offer : screen.offers) {
-                if (offer.role == OfferRole::level_button && offer.level == play_level) {
-                    tap(g, offer.point);
-                    break;
-                }
-            }
+        case ScreenKind::map:
+            head_through_map(g, screen);
             break;
-        }
         case ScreenKind::search:
-        case ScreenKind::defusal: {
-            const bool staged = soak_.kind == ScreenKind::search || soak_.kind == ScreenKind::defusal;
-            const bool ours = staged && screen.level == play_level;
-            const bool play_on = ours && (soak_.kind == ScreenKind::defusal || !target_open);
-            // Back to the same level's search: its restart.
-            const bool restart = ours && soak_.kind == ScreenKind::search && screen.kind == ScreenKind::defusal;
-            if (screen.first(OfferRole::over_home)) {
-                press(play_on || restart ? OfferRole::over_restart : OfferRole::over_home);
-            } else if (screen.first(OfferRole::resume)) {
-                press(play_on ? OfferRole::resume : restart ? OfferRole::restart : OfferRole::to_map);
-            } else if (!play_on) {
-                press(OfferRole::pause);
-            } else if (screen.kind == ScreenKind::search) {
-                press(OfferRole::find);
-            } else if (const Offer* cutter = screen.first(OfferRole::cutter)) {
-                if (!screen.cuts.empty()) drag(g, cutter->point, screen.cuts.front(), 10);
-            }
+        case ScreenKind::defusal:
+            head_through_stage(g, screen);
             break;
-        }
+        case ScreenKind::other:
+            return play(screen);
         default:
             break;
     }

@@ -38,6 +38,10 @@ public:
 private:
     Gesture play(const ScreenOffers& screen);
     Gesture head_for_target(const ScreenOffers& screen);
+    void head_through_map(Gesture& g, const ScreenOffers& screen);
+    void head_through_stage(Gesture& g, const ScreenOffers& screen);
+    int level_to_play(const ScreenOffers& screen) const;
+    bool target_open(const ScreenOffers& screen) const;
 
     double uniform(double low, double high);
     bool chance(double p);
@@ -47,6 +51,8 @@ private:
     const Offer* pick_offer(const ScreenOffers& screen);
 
     void tap(Gesture& g, const eng::Vec2& p);
+    // A tap on the screen's first offer of this role; false when it has none.
+    bool press(Gesture& g, const ScreenOffers& screen, OfferRole role);
     void drag(Gesture& g, const eng::Vec2& from, const eng::Vec2& to, int moves);
     void wait(Gesture& g, double seconds);
     void pause_after(Gesture& g);

@@ -90,12 +90,13 @@ void read_title(const Home_Screen& screen, Reader& read) {
     read.mark_typed(screen.playButton);
 }
 
-void read_map(const Level_Screen& screen, Reader& read) {
+// Which levels are open is the player's progress, as the map reads it.
+void read_map(const Level_Screen& screen, int unlocked, Reader& read) {
     for (std::size_t i = 0; i < screen.levelButtons.size(); ++i) {
         const eng::Sprite* button = screen.levelButtons[i];
         if (Offer* offer = read.add(button, OfferRole::level_button)) {
             offer->level = static_cast<int>(i) + 1;
-            offer->open = i == 0 || button->opacity() == Level_Screen::kUnlocked;
+            offer->open = offer->level <= unlocked;
         }
         read.mark_typed(button);
     }
@@ -191,7 +192,7 @@ ScreenOffers read_running_screen() {
         read_title(*title, read);
     } else if (auto* map = dynamic_cast<const Level_Screen*>(screen)) {
         out.kind = ScreenKind::map;
-        read_map(*map, read);
+        read_map(*map, out.unlocked, read);
     } else if (auto* search = dynamic_cast<const SearchStage*>(screen)) {
         out.kind = ScreenKind::search;
         out.level = search->level().number;

@@ -5,7 +5,8 @@ add_library(monkey STATIC
   tools/monkey/screen_offers.cpp
   tools/monkey/trace_check.cpp
 )
-target_link_libraries(monkey PUBLIC host_support game)
+defuse_layer(monkey tools/monkey)
+target_link_libraries(monkey PUBLIC headless_host)
 
 add_executable(defuse-monkey tools/monkey/main.cpp)
 target_link_libraries(defuse-monkey PRIVATE monkey)

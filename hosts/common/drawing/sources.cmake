@@ -10,5 +10,5 @@ set(HOST_DRAWING_SOURCES
   hosts/common/drawing/wire_marks.cpp
 )
 add_library(host_drawing STATIC ${HOST_DRAWING_SOURCES})
-target_include_directories(host_drawing PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
+defuse_layer(host_drawing hosts/common/drawing)
 target_link_libraries(host_drawing PUBLIC game)

@@ -13,10 +13,11 @@
 #include "app/game_app.h"
 #include "common/game_state.h"
 #include "engine/engine.h"
+#include "hosts/common/game_start.h"
 #include "hosts/desktop/desktop_host.h"
 #include "hosts/desktop/window_geometry.h"
-#include "hosts/headless/game_start.h"
 #include "tests/hosts/desktop/drawing_fixture.h"
+#include "tests/support/temp_folder.h"
 
 namespace {
 
@@ -90,9 +91,8 @@ protected:
         setenv("SDL_FRAMEBUFFER_ACCELERATION", "0", 1);
         eng::reset_engine();
         eng::set_log_sink([this](const std::string&, const std::string& text) { log.push_back(text); });
-        char pattern[] = "/tmp/defuse-host-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        temp = pattern;
+        ASSERT_FALSE(folder_.path().empty());
+        temp = folder_.path();
         options.host.store = temp + "/settings.txt";
         options.mute = true;
     }
@@ -100,8 +100,6 @@ protected:
         host.reset();
         eng::reset_engine();
         eng::set_log_sink(nullptr);
-        std::error_code ec;
-        std::filesystem::remove_all(temp, ec);
     }
     // As main() starts the game: the host's view comes between the game's
     // two start calls.
@@ -201,6 +199,7 @@ protected:
     }
 
     std::string temp;
+    TempFolder folder_{"host"};
     desktop::DesktopOptions options;
     ProbeApp app;
     std::unique_ptr<desktop::DesktopHost> host;

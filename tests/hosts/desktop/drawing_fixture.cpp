@@ -92,9 +92,8 @@ void DrawingTest::SetUp() {
     setenv("SDL_AUDIODRIVER", "dummy", 0);
     ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO), 0) << SDL_GetError();
     eng::reset_engine();
-    char pattern[] = "/tmp/defuse-draw-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    temp_ = pattern;
+    ASSERT_FALSE(folder_.path().empty());
+    temp_ = folder_.path();
     assets_ = temp_ + "/assets";
     std::filesystem::create_directory(assets_);
     eng::Assets::instance().set_search_paths({assets_});
@@ -107,8 +106,6 @@ void DrawingTest::TearDown() {
     eng::reset_engine();
     eng::set_log_sink(nullptr);
     SDL_Quit();
-    std::error_code ec;
-    if (!temp_.empty()) std::filesystem::remove_all(temp_, ec);
 }
 
 void DrawingTest::make_surface(int width, int height) {

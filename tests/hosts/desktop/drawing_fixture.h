@@ -10,6 +10,7 @@
 
 #include "engine/engine.h"
 #include "hosts/desktop/frame_renderer.h"
+#include "tests/support/temp_folder.h"
 
 struct Rgb {
     int r, g, b;
@@ -73,6 +74,7 @@ protected:
 
 private:
     std::string temp_;
+    TempFolder folder_{"draw"};
     std::string assets_;
     Canvas canvas_;
 };

@@ -20,11 +20,12 @@
 #include "common/game_state.h"
 #include "engine/engine.h"
 #include "hosts/common/drawing/stand_in.h"
+#include "hosts/common/game_start.h"
 #include "hosts/desktop/desktop_host.h"
 #include "hosts/desktop/script_player.h"
-#include "hosts/headless/game_start.h"
 #include "tests/hosts/desktop/drawing_fixture.h"
-#include "tests/support/file_text.h"
+#include "tests/support/child_process.h"
+#include "tests/support/temp_folder.h"
 
 namespace {
 
@@ -80,9 +81,8 @@ protected:
     void SetUp() override {
         setenv("SDL_VIDEODRIVER", "dummy", 0);
         setenv("SDL_AUDIODRIVER", "dummy", 0);
-        char pattern[] = "/tmp/defuse-shot-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        temp_ = pattern;
+        ASSERT_FALSE(folder_.path().empty());
+        temp_ = folder_.path();
         eng::reset_engine();
         reset_game_state();
         eng::set_log_sink([](const std::string&, const std::string&) {});
@@ -93,8 +93,6 @@ protected:
         eng::reset_engine();
         reset_game_state();
         eng::set_log_sink(nullptr);
-        std::error_code ec;
-        std::filesystem::remove_all(temp_, ec);
     }
 
     // Starts the game as main() does and plays the script hidden; the
@@ -118,6 +116,7 @@ protected:
     }
 
     std::string temp_;
+    TempFolder folder_{"shot"};
     std::unique_ptr<GameApp> app_;
     std::unique_ptr<desktop::DesktopHost> host_;
 };
@@ -221,23 +220,21 @@ TEST_F(ScreenshotTest, MouseOnTheStretchedTitlePressesPlay) {
 }
 
 // The program itself: a screenshot run without a display, and the errors.
-int run_defuse(const std::string& arguments, const std::string& folder, std::string* err) {
-    const std::string err_file = folder + "/stderr.txt";
-    const std::string command = std::string(DEFUSE_DESKTOP_BINARY) + " " + arguments + " 2>" + err_file;
-    const int status = std::system(command.c_str());
-    *err = file_text(err_file);
-    std::remove(err_file.c_str());
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+int run_defuse(std::vector<std::string> arguments, const std::vector<std::string>& common, std::string* err) {
+    arguments.insert(arguments.begin(), DEFUSE_DESKTOP_BINARY);
+    arguments.insert(arguments.end(), common.begin(), common.end());
+    const ChildResult ran = run_program(arguments, {"", "/dev/null", ""});
+    *err = ran.output;
+    return ran.exited ? ran.status : -1;
 }
 
 TEST_F(ScreenshotTest, ProgramWritesTheScreenshotAndFailsClearly) {
     const std::string script = temp_ + "/title.txt";
     std::ofstream(script) << kToTitle;
     const std::string shot = temp_ + "/title.png";
-    const std::string common = " --store " + temp_ + "/s.txt --seed 1";
+    const std::vector<std::string> common = {"--store", temp_ + "/s.txt", "--seed", "1"};
     std::string err;
-    ASSERT_EQ(run_defuse("--window 1280x720 --script " + script + " --screenshot " + shot + common, temp_, &err), 0)
-        << err;
+    ASSERT_EQ(run_defuse({"--window", "1280x720", "--script", script, "--screenshot", shot}, common, &err), 0) << err;
     SDL_Surface* png = IMG_Load(shot.c_str());
     ASSERT_NE(png, nullptr) << IMG_GetError();
     EXPECT_EQ(png->w, 1280);
@@ -252,25 +249,27 @@ TEST_F(ScreenshotTest, ProgramWritesTheScreenshotAndFailsClearly) {
     std::ofstream(quick) << "wait 0.25\ntap 512 384\nquit\n";
     setenv("SDL_RENDER_DRIVER", "software", 1);
     setenv("SDL_FRAMEBUFFER_ACCELERATION", "0", 1);
-    EXPECT_EQ(run_defuse("--mute --script " + quick + common, temp_, &err), 0) << err;
+    EXPECT_EQ(run_defuse({"--mute", "--script", quick}, common, &err), 0) << err;
 
     const std::string bad = temp_ + "/bad.txt";
     std::ofstream(bad) << "wait 1\njump 3 4\n";
     const struct {
-        std::string arguments;
+        std::vector<std::string> arguments;
         int status;
         const char* says;
     } failures[] = {
-        {"--assets " + temp_ + "/missing --script " + script + " --screenshot " + shot, 1, "asset folder"},
-        {"--script " + bad + " --screenshot " + temp_ + "/bad.png", 2, "line 2"},
-        {"--script " + temp_ + "/none.txt --screenshot " + shot, 2, "cannot read script"},
-        {"--script " + temp_ + " --screenshot " + shot, 2, "it is a folder"},
-        {"--screenshot " + shot, 2, "--script"},
-        {"--window 12 --script " + script, 2, "--window"},
+        {{"--assets", temp_ + "/missing", "--script", script, "--screenshot", shot}, 1, "asset folder"},
+        {{"--script", bad, "--screenshot", temp_ + "/bad.png"}, 2, "line 2"},
+        {{"--script", temp_ + "/none.txt", "--screenshot", shot}, 2, "cannot read script"},
+        {{"--script", temp_, "--screenshot", shot}, 2, "it is a folder"},
+        {{"--screenshot", shot}, 2, "--script"},
+        {{"--window", "12", "--script", script}, 2, "--window"},
     };
     for (const auto& f : failures) {
-        SCOPED_TRACE(f.arguments);
-        EXPECT_EQ(run_defuse(f.arguments + common, temp_, &err), f.status);
+        std::string line;
+        for (const std::string& a : f.arguments) line += a + " ";
+        SCOPED_TRACE(line);
+        EXPECT_EQ(run_defuse(f.arguments, common, &err), f.status);
         EXPECT_NE(err.find(f.says), std::string::npos) << err;
         EXPECT_NE(err.find("defuse: "), std::string::npos) << err;
     }

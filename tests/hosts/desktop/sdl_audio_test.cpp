@@ -13,6 +13,7 @@
 
 #include "engine/engine.h"
 #include "hosts/desktop/sdl_audio.h"
+#include "tests/support/temp_folder.h"
 
 namespace {
 
@@ -42,9 +43,8 @@ protected:
     void SetUp() override {
         eng::reset_engine();
         eng::set_log_sink([this](const std::string&, const std::string& text) { log.push_back(text); });
-        char pattern[] = "/tmp/defuse-audio-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        temp = pattern;
+        ASSERT_FALSE(folder_.path().empty());
+        temp = folder_.path();
         eng::Assets::instance().set_search_paths({temp});
         write_wav(temp + "/beep.wav");
         std::ofstream(temp + "/broken.mp3") << "not a sound";
@@ -52,12 +52,11 @@ protected:
     void TearDown() override {
         eng::reset_engine();
         eng::set_log_sink(nullptr);
-        std::error_code ec;
-        std::filesystem::remove_all(temp, ec);
     }
     int count(const std::string& text) const { return static_cast<int>(std::count(log.begin(), log.end(), text)); }
 
     std::string temp;
+    TempFolder folder_{"audio"};
     std::vector<std::string> log;
 };
 

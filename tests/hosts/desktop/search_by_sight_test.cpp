@@ -101,7 +101,7 @@ protected:
     void expect_parts_inside(const SearchObjectRow& row) {
         SearchStage* s = stage();
         eng::Sprite* tested = s->sceneSprites[static_cast<std::size_t>(row.tested)];
-        std::vector<int> parts = row.pulsed;
+        std::vector<int> parts(row.pulsed.begin(), row.pulsed.end());
         if (row.swapSprite != kNoSprite) parts.push_back(row.swapSprite);
         const eng::Rect box = tested->bounding_box();
         for (int index : parts) {
@@ -118,7 +118,7 @@ protected:
 
 TEST_P(ObjectPartsBySight, WhatShowsOfAnObjectLiesInsideTheBoxItsTapTests) {
     const int level = GetParam();
-    const std::vector<SearchObjectRow>& chain = search_level(level)->chain;
+    const auto& chain = search_level(level)->chain;
     for (std::size_t r = 0; r < chain.size(); ++r) {
         const SearchObjectRow& row = chain[r];
         // Every bomb where this row does not look.

@@ -11,8 +11,10 @@
 #include <vector>
 
 #include "common/game_state.h"
+#include "stages/defusal/defusal_tables.h"
 #include "tests/stages/defusal/defusal_fixture.h"
 #include "tests/support/case_names.h"
+#include "tests/support/level_facts.h"
 
 namespace {
 
@@ -359,51 +361,44 @@ TEST_F(DefusalBuild, AFailedLayerStepGivesNoStageAndRaisesNoCounter) {
     EXPECT_EQ(view2_bomb_count, 1);
 }
 
-// Levels 3 to 10 (levels 1 and 2: the two tests above): which counter the
-// build raises, whatever it holds, the counter's log line in level 7, and
-// level 10's Level_Selection, set in memory only.
-struct CounterCase {
-    int level;
-    std::int32_t* counter;  // null: none
-    bool logs_counter;
-    bool sets_level_selection;
-};
-
-void PrintTo(const CounterCase& c, std::ostream* os) { *os << "level " << c.level; }
-
-class DefusalBuildCounter : public DefusalHarness, public ::testing::WithParamInterface<CounterCase> {};
+// Levels 3 on (levels 1 and 2: the two tests above): which counter the
+// build raises, whatever it holds, the counter's log line where the level
+// logs it, and the last level's Level_Selection, set in memory only.
+class DefusalBuildCounter : public DefusalHarness, public ::testing::WithParamInterface<int> {};
 
 TEST_P(DefusalBuildCounter, RaisesTheLevelsOwnCounterAndLeavesTheOtherAlone) {
-    const CounterCase& c = GetParam();
+    const LevelFacts& facts = level_facts(GetParam());
+    const std::int32_t* counter = counter_variable(facts.counter);
+    const bool last = facts.number == level_count();
     for (std::int32_t before : {0, 1, 5}) {
         SCOPED_TRACE(before);
         view2_bomb_count = before;
         View7_bomb_count = before + 10;
         Level_Selection = 4;
         clear_records();
-        open_stage(c.level, 2);
-        const std::int32_t view2_after = c.counter == &view2_bomb_count ? before + 1 : before;
-        const std::int32_t view7_after = c.counter == &View7_bomb_count ? before + 11 : before + 10;
+        open_stage(facts.number, 2);
+        const std::int32_t view2_after = counter == &view2_bomb_count ? before + 1 : before;
+        const std::int32_t view7_after = counter == &View7_bomb_count ? before + 11 : before + 10;
         EXPECT_EQ(view2_bomb_count, view2_after);
         EXPECT_EQ(View7_bomb_count, view7_after);
-        EXPECT_EQ(Level_Selection, c.sets_level_selection ? 10 : 4);
+        EXPECT_EQ(Level_Selection, last ? level_count() : 4);
         EXPECT_FALSE(eng::SettingsStore::instance().has_key("Get_Level"));
         // The counter line comes right after the counter rises, before the
         // draw's line.
         std::vector<std::string> expected_lines;
-        if (c.logs_counter) expected_lines.push_back("++++++++++++++++" + std::to_string(view7_after));
+        if (facts.counter_logged) expected_lines.push_back("++++++++++++++++" + std::to_string(view7_after));
         expected_lines.push_back("Random No : 2");
         EXPECT_EQ(log_lines(), expected_lines);
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Levels, DefusalBuildCounter,
-    ::testing::Values(CounterCase{3, nullptr, false, false}, CounterCase{4, nullptr, false, false},
-                      CounterCase{5, &view2_bomb_count, false, false}, CounterCase{6, &view2_bomb_count, false, false},
-                      CounterCase{7, &View7_bomb_count, true, false}, CounterCase{8, &view2_bomb_count, false, false},
-                      CounterCase{9, &view2_bomb_count, false, false}, CounterCase{10, &view2_bomb_count, false, true}),
-    PrintedName());
+std::vector<int> levels_from_the_third() {
+    std::vector<int> levels = all_levels();
+    levels.erase(levels.begin(), levels.begin() + 2);
+    return levels;
+}
+
+INSTANTIATE_TEST_SUITE_P(Levels, DefusalBuildCounter, ::testing::ValuesIn(levels_from_the_third()), LevelNumberName());
 
 class DefusalBuildFailure : public DefusalHarness, public ::testing::WithParamInterface<int> {};
 
@@ -422,7 +417,9 @@ TEST_P(DefusalBuildFailure, AFailedLayerStepChangesNoGlobalAndLogsNothing) {
     for (const std::string& line : log_lines()) EXPECT_EQ(line.find("++++"), std::string::npos) << line;
 }
 
-INSTANTIATE_TEST_SUITE_P(Levels, DefusalBuildFailure, ::testing::Values(1, 5, 6, 7, 10), LevelNumberName());
+// Level 1, levels of each counter, and the last level, whose build sets
+// Level_Selection.
+INSTANTIATE_TEST_SUITE_P(Levels, DefusalBuildFailure, ::testing::Values(1, 5, 6, 7, level_count()), LevelNumberName());
 
 // What levels beyond the first two add is data: a frame test with a level
 // table of that kind (own counter with its log line, a build that sets

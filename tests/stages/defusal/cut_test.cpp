@@ -11,6 +11,7 @@
 #include "common/game_state.h"
 #include "tests/stages/defusal/defusal_fixture.h"
 #include "tests/support/case_names.h"
+#include "tests/support/level_facts.h"
 
 namespace {
 
@@ -265,40 +266,33 @@ TEST_F(DefusalCut, BothBombsTickThroughTheFadeBetweenThem) {
 // each build raises the level's counter, each cut but the last opens the
 // same stage behind a 1.0 s fade, and the last sets the counter to 0 and
 // shows the panel 1.0 s later. Level 7 logs its counter as it rises.
-struct SequenceCase {
-    int level;
-    const char* class_name;
-    int bombs;
-    std::int32_t* counter;  // null: none
-};
-
-void PrintTo(const SequenceCase& c, std::ostream* os) { *os << "level " << c.level; }
-
-class DefusalSequence : public DefusalHarness, public ::testing::WithParamInterface<SequenceCase> {};
+class DefusalSequence : public DefusalHarness, public ::testing::WithParamInterface<int> {};
 
 TEST_P(DefusalSequence, EachCutOpensTheNextBombUntilTheLastShowsThePanel) {
-    const SequenceCase& c = GetParam();
-    std::int32_t* other = c.counter == &View7_bomb_count ? &view2_bomb_count : &View7_bomb_count;
-    open_stage(c.level, 0);
-    for (int bomb = 1; bomb <= c.bombs; ++bomb) {
+    const LevelFacts& facts = level_facts(GetParam());
+    const int bombs = static_cast<int>(facts.bombs.size());
+    std::int32_t* counter = counter_variable(facts.counter);
+    std::int32_t* other = counter == &View7_bomb_count ? &view2_bomb_count : &View7_bomb_count;
+    open_stage(facts.number, 0);
+    for (int bomb = 1; bomb <= bombs; ++bomb) {
         SCOPED_TRACE("bomb " + std::to_string(bomb));
-        ASSERT_EQ(screen_name(), c.class_name);
-        if (c.counter) {
-            EXPECT_EQ(*c.counter, bomb);
+        ASSERT_EQ(screen_name(), facts.defusal);
+        if (counter) {
+            EXPECT_EQ(*counter, bomb);
         }
         const std::size_t started = scene_starts().size();
         script_random({static_cast<std::uint32_t>(bomb)});
         cut_hinted_wire();
-        if (bomb < c.bombs) {
+        if (bomb < bombs) {
             ASSERT_EQ(scene_starts().size(), started + 1);
-            EXPECT_EQ(scene_starts().back().name, c.class_name);
+            EXPECT_EQ(scene_starts().back().name, facts.defusal);
             EXPECT_FLOAT_EQ(scene_starts().back().fade, 1.0f);
             EXPECT_EQ(stage()->chosenWire, bomb % 3);
             step_seconds(1.0);
             EXPECT_FALSE(eng::Director::instance().in_transition());
         } else {
-            if (c.counter) {
-                EXPECT_EQ(*c.counter, 0);
+            if (counter) {
+                EXPECT_EQ(*counter, 0);
             }
             step_seconds(0.9);
             EXPECT_FALSE(shows("Level_Completd_back.png"));
@@ -313,23 +307,14 @@ TEST_P(DefusalSequence, EachCutOpensTheNextBombUntilTheLastShowsThePanel) {
         if (line.rfind("++++++++++++++++", 0) == 0 && line.find_first_not_of('+') != std::string::npos)
             counter_lines.push_back(line);
     }
-    const std::vector<std::string> level7 = {"++++++++++++++++1", "++++++++++++++++2", "++++++++++++++++3",
-                                             "++++++++++++++++4"};
-    EXPECT_EQ(counter_lines, c.level == 7 ? level7 : std::vector<std::string>{});
+    std::vector<std::string> expected_lines;
+    for (int bomb = 1; facts.counter_logged && bomb <= bombs; ++bomb) {
+        expected_lines.push_back("++++++++++++++++" + std::to_string(bomb));
+    }
+    EXPECT_EQ(counter_lines, expected_lines);
 }
 
-INSTANTIATE_TEST_SUITE_P(Levels, DefusalSequence,
-                         ::testing::Values(SequenceCase{1, "View_1_1", 1, nullptr},
-                                           SequenceCase{2, "View2_1", 2, &view2_bomb_count},
-                                           SequenceCase{3, "View3_1", 1, nullptr},
-                                           SequenceCase{4, "View4_1", 1, nullptr},
-                                           SequenceCase{5, "View5_1", 2, &view2_bomb_count},
-                                           SequenceCase{6, "View6_1", 3, &view2_bomb_count},
-                                           SequenceCase{7, "View7_1", 4, &View7_bomb_count},
-                                           SequenceCase{8, "View8_1", 3, &view2_bomb_count},
-                                           SequenceCase{9, "View9_1", 4, &view2_bomb_count},
-                                           SequenceCase{10, "View10_1", 3, &view2_bomb_count}),
-                         PrintedName());
+INSTANTIATE_TEST_SUITE_P(Levels, DefusalSequence, ::testing::ValuesIn(all_levels()), LevelNumberName());
 
 // A counter that matches none of the level's values (only ever set by hand:
 // the search stages reset the counters) ends the cut with the wire shown

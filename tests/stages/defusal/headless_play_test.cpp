@@ -3,13 +3,13 @@
 // first run unlocks level 2.
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-
-#include <cstdlib>
 #include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
+
+#include "tests/support/child_process.h"
+#include "tests/support/file_text.h"
 #include "tests/support/temp_folder.h"
 
 namespace {
@@ -23,12 +23,12 @@ protected:
     std::vector<std::string> play(const std::string& name, const std::string& script, const std::string& random) {
         const std::string script_path = dir_ + "/" + name + ".txt";
         const std::string out_path = dir_ + "/" + name + ".out";
-        std::ofstream(script_path) << script;
-        const std::string command = std::string("'") + DEFUSE_HEADLESS + "' --store '" + dir_ +
-                                    "/settings.txt' --random " + random + " --script '" + script_path + "' > '" +
-                                    out_path + "' 2> '" + dir_ + "/" + name + ".err'";
-        const int status = std::system(command.c_str());
-        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << command;
+        const std::string err_path = dir_ + "/" + name + ".err";
+        write_text_file(script_path, script);
+        const ChildResult ran = run_program(
+            {DEFUSE_HEADLESS, "--store", dir_ + "/settings.txt", "--random", random, "--script", script_path},
+            {"", out_path, err_path});
+        EXPECT_TRUE(ran.exited && ran.status == 0) << name << ": " << file_text(err_path);
         std::vector<std::string> events;
         std::ifstream in(out_path);
         for (std::string line; std::getline(in, line);) {

@@ -14,6 +14,7 @@
 #include "app/game_app.h"
 #include "common/game_state.h"
 #include "screens/level_screen.h"
+#include "stages/defusal/defusal_tables.h"
 #include "tests/stages/defusal/defusal_fixture.h"
 #include "tests/support/case_names.h"
 #include "tests/support/file_text.h"
@@ -174,6 +175,19 @@ std::vector<std::string> progress_lines(const std::vector<std::string>& log) {
     return out;
 }
 
+// The last level saves the level before it, logs it alone and keeps the
+// frontier at itself.
+ProgressCase last_level_at_the_frontier() {
+    const int last = level_count();
+    return {"LastLevelAtTheFrontier", last, last, last - 1, last - 1, last, last - 1, {std::to_string(last - 1)}};
+}
+
+// Its build set Level_Selection to itself in memory; nothing is saved.
+ProgressCase last_level_before_its_turn() {
+    const int last = level_count();
+    return {"LastLevelBeforeItsTurn", last, last - 1, last - 2, last, last - 1, last - 2, {}};
+}
+
 class DefusalProgress : public DefusalHarness, public ::testing::WithParamInterface<ProgressCase> {};
 
 TEST_P(DefusalProgress, SavesOnlyWhenTheLevelIsTheNextToClear) {
@@ -215,32 +229,31 @@ INSTANTIATE_TEST_SUITE_P(
         ProgressCase{"LevelSevenAtTheFrontier", 7, 7, 6, 7, 8, 7, {"7", "Current_Level_Int==================8"}},
         ProgressCase{"LevelEightAtTheFrontier", 8, 8, 7, 8, 9, 8, {"8", "Current_Level_Int==================9"}},
         ProgressCase{"LevelNineAtTheFrontier", 9, 9, 8, 9, 10, 9, {"9", "Current_Level_Int==================10"}},
-        // The last level saves 9, logs it alone and keeps the frontier at 10.
-        ProgressCase{"LevelTenAtTheFrontier", 10, 10, 9, 9, 10, 9, {"9"}},
-        // Its build set Level_Selection to 10 in memory; nothing is saved.
-        ProgressCase{"LevelTenBeforeItsTurn", 10, 9, 8, 10, 9, 8, {}}),
+        last_level_at_the_frontier(), last_level_before_its_turn()),
     [](const ::testing::TestParamInfo<ProgressCase>& info) { return std::string(info.param.name); });
 
-// Played twice: each completion of level 10 saves 9 again and never writes
-// the frontier, so the map's last button stays unlocked by "Get_Level" 9.
-TEST_F(DefusalProgress, LevelTenSavesNineAndNeverWritesTheFrontier) {
+// Played twice: each completion of the last level saves the level before
+// it again and never writes the frontier, so the map's last button stays
+// unlocked by "Get_Level".
+TEST_F(DefusalProgress, TheLastLevelSavesTheOneBeforeItAndNeverWritesTheFrontier) {
+    const int last = level_count();
     eng::SettingsStore& store = eng::SettingsStore::instance();
-    Current_Level_Int = 10;
-    Level_Selection = 9;
+    Current_Level_Int = last;
+    Level_Selection = last - 1;
     for (int round = 0; round < 2; ++round) {
         SCOPED_TRACE(round);
-        open_last_bomb(10, 1);
+        open_last_bomb(last, 1);
         // Set by the build, in memory only.
-        EXPECT_EQ(Level_Selection, 10);
+        EXPECT_EQ(Level_Selection, last);
         EXPECT_EQ(store.has_key("Get_Level"), round > 0);
         cut_hinted_wire();
         clear_records();
         step_seconds(1.0);
         ASSERT_TRUE(shows("Level_Completd_back.png"));
-        EXPECT_EQ(Level_Selection, 9);
-        EXPECT_EQ(Current_Level_Int, 10);
-        EXPECT_EQ(progress_lines(log_lines()), std::vector<std::string>{"9"});
-        EXPECT_EQ(store.get_int("Get_Level"), 9);
+        EXPECT_EQ(Level_Selection, last - 1);
+        EXPECT_EQ(Current_Level_Int, last);
+        EXPECT_EQ(progress_lines(log_lines()), std::vector<std::string>{std::to_string(last - 1)});
+        EXPECT_EQ(store.get_int("Get_Level"), last - 1);
         EXPECT_FALSE(store.has_key("Get_Current_Level"));
         step_seconds(2.0);
         EXPECT_EQ(screen_name(), "Level_Screen");

@@ -1,4 +1,4 @@
-#include "hosts/headless/script_executor.h"
+#include "hosts/common/script_executor.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -11,7 +11,8 @@
 #include "engine/application.h"
 #include "engine/director.h"
 #include "engine/scene.h"
-#include "hosts/headless/event_log.h"
+#include "hosts/common/event_log.h"
+#include "hosts/common/exit_status.h"
 
 using Phase = eng::EventDispatcher::Phase;
 
@@ -112,6 +113,10 @@ ScriptEnd run_script(std::istream& script, const std::string& script_name, Scrip
             return ScriptEnd::quit;
         }
     }
+}
+
+int script_exit_status(ScriptEnd end) {
+    return end == ScriptEnd::malformed || end == ScriptEnd::unreadable ? kExitBadInput : kExitSuccess;
 }
 
 std::string cannot_read_script(const std::string& name, const std::string& reason) {

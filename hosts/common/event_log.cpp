@@ -1,4 +1,4 @@
-#include "hosts/headless/event_log.h"
+#include "hosts/common/event_log.h"
 
 #include <cstdio>
 

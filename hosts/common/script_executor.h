@@ -10,7 +10,7 @@
 
 #include "engine/geometry.h"
 #include "engine/touch.h"
-#include "hosts/headless/script.h"
+#include "hosts/common/script.h"
 
 namespace eng {
 class Application;
@@ -61,6 +61,10 @@ enum class ScriptEnd {
 // script's touches from there on.
 ScriptEnd run_script(std::istream& script, const std::string& script_name, ScriptHost& host, const char* program,
                      std::ostream& out, std::ostream& err, int first_touch_id = 1);
+
+// The exit status of a run whose script ended so: kExitBadInput for a
+// malformed or unreadable script, else kExitSuccess (exit_status.h).
+int script_exit_status(ScriptEnd end);
 
 // "cannot read script NAME: REASON"
 std::string cannot_read_script(const std::string& name, const std::string& reason);

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "hosts/headless/options.h"
+#include "hosts/common/options.h"
 
 namespace {
 

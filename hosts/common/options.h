@@ -1,6 +1,6 @@
 #pragma once
-// Command-line options shared by the game's hosts, and how they set up the
-// engine before the game starts.
+// Command-line options shared by the game's hosts, the seed every run is
+// replayed by, and how they set up the engine before the game starts.
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -28,6 +28,13 @@ bool parse_host_options(const std::vector<std::string>& args, HostOptions* out, 
 
 // The options' usage text for a program name.
 std::string host_options_usage(const std::string& program);
+
+// Without --seed, draws one from the system, so that every run can be
+// replayed; true when it drew one, which the program then prints
+// (seed_line) before the game starts.
+bool draw_seed_if_missing(HostOptions* options);
+// "PROGRAM: seed N"
+std::string seed_line(const std::string& program, std::uint64_t seed);
 
 // Window size, asset folders (the chosen one first, then the game's own,
 // asset_folder.h) with the game's own manifest, settings file, and random

@@ -1,4 +1,4 @@
-#include "hosts/headless/asset_folder.h"
+#include "hosts/common/program_file.h"
 
 #include <unistd.h>
 
@@ -9,8 +9,6 @@
 namespace fs = std::filesystem;
 
 namespace {
-
-constexpr const char* kManifest = "manifest.txt";
 
 bool is_program(const fs::path& file) {
     std::error_code ec;
@@ -45,22 +43,12 @@ std::string locate_program(const std::string& self_link, const std::string& star
     return std::string();
 }
 
-std::string assets_beside(const std::string& program_file) {
-    const fs::path folder = fs::path(program_file).parent_path();
-    const fs::path beside = (folder / "share" / "defuse").lexically_normal();
-    const fs::path installed = (folder / ".." / "share" / "defuse").lexically_normal();
-    std::error_code ec;
-    if (fs::is_regular_file(beside / kManifest, ec)) return beside.string();
-    return installed.string();
-}
-
-const std::string& game_assets_dir() {
-    static const std::string folder = [] {
-        const char* path = std::getenv("PATH");
-        // program_invocation_name: argv[0], as the C library keeps it.
-        const std::string program =
-            locate_program("/proc/self/exe", program_invocation_name ? program_invocation_name : "", path ? path : "");
-        return program.empty() ? std::string("share/defuse") : assets_beside(program);
-    }();
-    return folder;
+std::string running_program_file() {
+#if defined(__EMSCRIPTEN__)
+    return std::string();
+#else
+    const char* path = std::getenv("PATH");
+    // program_invocation_name: argv[0], as the C library keeps it.
+    return locate_program("/proc/self/exe", program_invocation_name ? program_invocation_name : "", path ? path : "");
+#endif
 }

@@ -9,7 +9,8 @@
 #include <fstream>
 #include <string>
 
-#include "hosts/headless/asset_folder.h"
+#include "hosts/common/asset_folder.h"
+#include "hosts/common/program_file.h"
 #include "tests/support/temp_folder.h"
 
 namespace {

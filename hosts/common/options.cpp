@@ -1,13 +1,14 @@
-#include "hosts/headless/options.h"
+#include "hosts/common/options.h"
 
 #include <cerrno>
 #include <cstdlib>
+#include <random>
 
 #include "engine/director.h"
 #include "engine/random_source.h"
 #include "engine/settings_store.h"
 #include "engine/texture_cache.h"
-#include "hosts/headless/asset_folder.h"
+#include "hosts/common/asset_folder.h"
 
 bool parse_whole_number(const std::string& text, std::uint64_t max, std::uint64_t* out) {
     if (text.empty() || text.size() > 20) return false;
@@ -132,6 +133,17 @@ std::string host_options_usage(const std::string& program) {
            "\n"
            "  --script FILE       script to run, - for standard input\n"
            "  --help              this text\n";
+}
+
+bool draw_seed_if_missing(HostOptions* options) {
+    if (options->seed_given) return false;
+    options->seed = std::random_device{}();
+    options->seed_given = true;
+    return true;
+}
+
+std::string seed_line(const std::string& program, std::uint64_t seed) {
+    return program + ": seed " + std::to_string(seed);
 }
 
 void configure_engine(const HostOptions& options) {

@@ -1,53 +1,63 @@
-#include "stages/search/search_levels.h"
-
-#include <utility>
+#pragma once
+// Each level's search table, as its scene is laid out: constants that the
+// compiler builds, before the level list (stages/levels.h) joins each to its
+// level's defusal stage; the stages run on the joined tables.
+#include <cstddef>
+#include <initializer_list>
+#include <stdexcept>
 
 #include "common/game_state.h"
+#include "stages/search/search_levels.h"
 #include "stages/search/search_stage.h"
 
-namespace {
+namespace search_tables {
 
-SearchSceneSprite background(const char* image) {
+constexpr SearchSceneSprite background(const char* image) {
     SearchSceneSprite s;
     s.image = image;
     s.background = true;
     return s;
 }
 
-SearchSceneSprite object(const char* image, float x, float y) {
+constexpr SearchSceneSprite object(const char* image, float x, float y) {
     SearchSceneSprite s;
     s.image = image;
     s.position = eng::Vec2(x, y);
     return s;
 }
 
-SearchSceneSprite bomb_slot(int bomb) {
+constexpr SearchSceneSprite bomb_slot(int bomb) {
     SearchSceneSprite s;
     s.bomb = bomb;
     return s;
 }
 
-SearchBomb bomb(const char* image, std::vector<eng::Vec2> places) {
+constexpr SearchBomb bomb(const char* image, std::initializer_list<eng::Vec2> places) {
     SearchBomb b;
     b.image = image;
-    b.places = std::move(places);
+    b.places = places;
     return b;
 }
 
 // The debug lines after the draws, one per bomb: levels with one bomb write
 // one form, levels 7 and 9 a long one, the others a short one.
-std::vector<SearchDrawLog> draw_logs(const std::vector<const char*>& formats, std::size_t bombs) {
-    std::vector<SearchDrawLog> lines;
-    for (std::size_t b = 0; b < bombs; ++b) lines.push_back({formats[b], static_cast<int>(b)});
+constexpr const char* kOneBombLog[] = {"Random No : %d"};
+constexpr const char* kShortLogs[] = {"Random No----- : %d", "Random No++++++ : %d", "Random No******* : %d"};
+constexpr const char* kLongLogs[] = {"Random No------------ : %d", "Random No++++++++++++++ : %d",
+                                     "Random No****************** : %d", "Random No/*/*/*/*/*/*/*/*/*/*/* : %d"};
+
+// One line per bomb in the form's order; a form with fewer lines than the
+// level has bombs stops the build of the table.
+template <std::size_t Lines>
+constexpr FixedList<SearchDrawLog, kMaxSearchBombs> draw_logs(const char* const (&form)[Lines], std::size_t bombs) {
+    if (bombs > Lines) throw std::length_error("the debug-line form has fewer lines than the level has bombs");
+    FixedList<SearchDrawLog, kMaxSearchBombs> lines;
+    for (std::size_t b = 0; b < bombs; ++b) lines.push_back({form[b], static_cast<int>(b)});
     return lines;
 }
-const std::vector<const char*> kOneBombLog = {"Random No : %d"};
-const std::vector<const char*> kShortLogs = {"Random No----- : %d", "Random No++++++ : %d", "Random No******* : %d"};
-const std::vector<const char*> kLongLogs = {"Random No------------ : %d", "Random No++++++++++++++ : %d",
-                                            "Random No****************** : %d", "Random No/*/*/*/*/*/*/*/*/*/*/* : %d"};
 
 // An invisible box that takes the taps of the object it lies over.
-SearchSceneSprite tap_area(float x, float y) {
+constexpr SearchSceneSprite tap_area(float x, float y) {
     SearchSceneSprite s = object("CloseSelected.png", x, y);
     s.hidden = true;
     return s;
@@ -55,7 +65,7 @@ SearchSceneSprite tap_area(float x, float y) {
 
 // The common row: the tested sprite pulses itself, and a find raises the
 // bomb, moves it in 0.5 s and grows it to 1.5 times.
-SearchObjectRow row(int tested, int bomb, int place, float reveal_x, float reveal_y) {
+constexpr SearchObjectRow row(int tested, int bomb, int place, float reveal_x, float reveal_y) {
     SearchObjectRow r;
     r.tested = tested;
     r.pulsed = {tested};
@@ -67,7 +77,8 @@ SearchObjectRow row(int tested, int bomb, int place, float reveal_x, float revea
 
 // A bomb between the back and the front of an object: one tap pulses the
 // back, then the front, and the found bomb stays between them.
-SearchObjectRow two_part_row(int tested, int back, int front, int bomb, int place, float reveal_x, float reveal_y) {
+constexpr SearchObjectRow two_part_row(int tested, int back, int front, int bomb, int place, float reveal_x,
+                                       float reveal_y) {
     SearchObjectRow r = row(tested, bomb, place, reveal_x, reveal_y);
     r.pulsed = {back, front};
     r.raise = false;
@@ -78,7 +89,7 @@ SearchObjectRow two_part_row(int tested, int back, int front, int bomb, int plac
 // levels 6 to 10 at this z, over it.
 constexpr int kPauseOverBombsZ = 200;
 
-StageRules search_rules(int pause_z = 0) {
+constexpr StageRules search_rules(int pause_z = 0) {
     StageRules rules;
     rules.search_stage = true;
     rules.countdown_key = kTimerKey;
@@ -89,7 +100,7 @@ StageRules search_rules(int pause_z = 0) {
     return rules;
 }
 
-SearchLevel make_level1() {
+constexpr SearchLevel level1() {
     SearchLevel level;
     level.stage = search_rules();
     level.stage.stops_all_effects = true;
@@ -98,7 +109,7 @@ SearchLevel make_level1() {
 
     // Place 0 lies in the dustbin, the others under the five objects.
     level.bombs = {bomb("View1_Obj_bomb.png", {{60, 259}, {85, 164}, {519, 214}, {66, 121}, {438, 195}, {298, 138}})};
-    level.drawLogs = draw_logs(kOneBombLog, 1);
+    level.drawLogs = draw_logs(kOneBombLog, level.bombs.size());
 
     enum { kBg, kDustbinBack, kBomb, kDustbinFront, kObject1, kObject2, kObject3, kObject4, kObject5 };
     level.sprites = {
@@ -133,7 +144,7 @@ SearchLevel make_level1() {
     return level;
 }
 
-SearchLevel make_level2() {
+constexpr SearchLevel level2() {
     SearchLevel level;
     level.stage = search_rules();
     level.stage.stops_all_effects = true;
@@ -141,7 +152,7 @@ SearchLevel make_level2() {
 
     level.bombs = {bomb("View2_Obj_bomb_1.png", {{140, 385}, {885, 240}, {791, 285}}),
                    bomb("View2_Obj_bomb_2.png", {{799, 597}, {257, 387}, {392, 624}})};
-    level.drawLogs = draw_logs(kShortLogs, 2);
+    level.drawLogs = draw_logs(kShortLogs, level.bombs.size());
 
     enum { kBg, kBomb1, kBomb2, kObj1, kObj2, kObj3, kObj4, kObj5, kObj6 };
     level.sprites = {
@@ -170,14 +181,14 @@ SearchLevel make_level2() {
     return level;
 }
 
-SearchLevel make_level3() {
+constexpr SearchLevel level3() {
     SearchLevel level;
     level.stage = search_rules();
     level.stage.restart_resets_time = true;
 
     // Place 0 lies in the dustbin, the others under the four objects.
     level.bombs = {bomb("View3_Obj_bomb.png", {{730, 182}, {95, 184}, {917, 193}, {282, 315}, {677, 341}})};
-    level.drawLogs = draw_logs(kOneBombLog, 1);
+    level.drawLogs = draw_logs(kOneBombLog, level.bombs.size());
 
     enum { kBg, kDustbinBack, kBomb, kDustbinFront, kObj1, kObj2, kObj3, kObj4 };
     level.sprites = {
@@ -214,12 +225,12 @@ SearchLevel make_level3() {
     return level;
 }
 
-SearchLevel make_level4() {
+constexpr SearchLevel level4() {
     SearchLevel level;
     level.stage = search_rules();
 
     level.bombs = {bomb("View4_Obj_bomb.png", {{756, 286}, {312, 61}, {658, 226}, {464, 284}, {655, 280}})};
-    level.drawLogs = draw_logs(kOneBombLog, 1);
+    level.drawLogs = draw_logs(kOneBombLog, level.bombs.size());
 
     enum { kBg, kBomb, kObj1, kObj2, kObj3, kTapArea1, kObj4, kObj5, kTapArea2 };
     level.sprites = {
@@ -249,14 +260,14 @@ SearchLevel make_level4() {
     return level;
 }
 
-SearchLevel make_level5() {
+constexpr SearchLevel level5() {
     SearchLevel level;
     level.stage = search_rules();
 
     // Both bombs are level 4's.
     level.bombs = {bomb("View4_Obj_bomb.png", {{348, 365}, {738, 152}, {589, 102}}),
                    bomb("View4_Obj_bomb.png", {{871, 186}, {935, 260}, {442, 93}})};
-    level.drawLogs = draw_logs(kShortLogs, 2);
+    level.drawLogs = draw_logs(kShortLogs, level.bombs.size());
 
     enum { kBg, kObj2, kBomb1, kObj3, kObj1, kObj4, kObj7, kBomb2, kObj8, kObj5, kObj6 };
     level.sprites = {
@@ -285,14 +296,14 @@ SearchLevel make_level5() {
     return level;
 }
 
-SearchLevel make_level6() {
+constexpr SearchLevel level6() {
     SearchLevel level;
     level.stage = search_rules(kPauseOverBombsZ);
 
     level.bombs = {bomb("View6_Obj_bomb.png", {{97, 204}, {992, 334}}),
                    bomb("View6_Obj_bomb.png", {{687, 365}, {595, 127}}),
                    bomb("View6_Obj_bomb.png", {{412, 282}, {204, 309}})};
-    level.drawLogs = draw_logs(kShortLogs, 3);
+    level.drawLogs = draw_logs(kShortLogs, level.bombs.size());
 
     enum { kBg, kBomb1, kObj1, kObj2, kBomb2, kObj3, kObj4, kObj5, kBomb3, kObj6, kObj7 };
     level.sprites = {
@@ -324,14 +335,14 @@ SearchLevel make_level6() {
     return level;
 }
 
-SearchLevel make_level7() {
+constexpr SearchLevel level7() {
     SearchLevel level;
     level.stage = search_rules(kPauseOverBombsZ);
 
     level.bombs = {
         bomb("View7_Obj_bomb.png", {{760, 214}, {998, 238}}), bomb("View7_Obj_bomb.png", {{940, 204}, {377, 238}}),
         bomb("View7_Obj_bomb.png", {{655, 229}, {153, 175}}), bomb("View7_Obj_bomb.png", {{177, 311}, {232, 355}})};
-    level.drawLogs = draw_logs(kLongLogs, 4);
+    level.drawLogs = draw_logs(kLongLogs, level.bombs.size());
 
     enum { kBg, kBomb1, kObj1, kObj2, kBomb2, kObj3, kObj4, kBomb3, kObj5, kObj6, kObj8, kBomb4, kLid, kObj7 };
     level.sprites = {
@@ -371,14 +382,14 @@ SearchLevel make_level7() {
     return level;
 }
 
-SearchLevel make_level8() {
+constexpr SearchLevel level8() {
     SearchLevel level;
     level.stage = search_rules(kPauseOverBombsZ);
 
     level.bombs = {bomb("View8_Obj_bomb_1.png", {{171, 56}, {931, 50}, {696, 96}, {302, 474}}),
                    bomb("View8_Obj_bomb_2.png", {{45, 99}, {138, 106}, {401, 129}, {538, 129}}),
                    bomb("View8_Obj_bomb_1.png", {{821, 80}, {767, 134}})};
-    level.drawLogs = draw_logs(kShortLogs, 3);
+    level.drawLogs = draw_logs(kShortLogs, level.bombs.size());
 
     enum { kBg, kBomb1, kObj1, kObj2, kObj3, kObj4, kBomb2, kObj5, kObj6, kObj7, kObj8, kBomb3, kObj9, kObj10 };
     level.sprites = {
@@ -410,7 +421,7 @@ SearchLevel make_level8() {
     return level;
 }
 
-SearchLevel make_level9() {
+constexpr SearchLevel level9() {
     SearchLevel level;
     level.stage = search_rules(kPauseOverBombsZ);
 
@@ -418,7 +429,7 @@ SearchLevel make_level9() {
                    bomb("View9_Obj_bomb_1.png", {{799, 72}, {52, 56}, {861, 49}}),
                    bomb("View9_Obj_bomb_1.png", {{144, 71}, {444, 236}}),
                    bomb("View9_Obj_bomb_1.png", {{709, 45}, {585, 105}})};
-    level.drawLogs = draw_logs(kLongLogs, 4);
+    level.drawLogs = draw_logs(kLongLogs, level.bombs.size());
 
     enum { kBg, kBomb1, kObj1, kObj2, kObj3, kBomb2, kObj4, kObj5, kObj6, kBomb3, kObj7, kObj8, kBomb4, kObj9, kObj10 };
     level.sprites = {
@@ -451,7 +462,7 @@ SearchLevel make_level9() {
     return level;
 }
 
-SearchLevel make_level10() {
+constexpr SearchLevel level10() {
     SearchLevel level;
     level.stage = search_rules(kPauseOverBombsZ);
 
@@ -459,7 +470,7 @@ SearchLevel make_level10() {
     level.bombs = {bomb("View6_Obj_bomb.png", {{234, 482}, {72, 64}, {885, 354}}),
                    bomb("View6_Obj_bomb.png", {{320, 220}, {513, 282}}),
                    bomb("View6_Obj_bomb.png", {{105, 270}, {30, 281}})};
-    level.drawLogs = draw_logs(kShortLogs, 3);
+    level.drawLogs = draw_logs(kShortLogs, level.bombs.size());
 
     enum { kBg, kBomb1, kObj1, kObj2, kObj3, kObj5, kBomb2, kObj6, kObj4, kBomb3, kObj7, kObj8 };
     level.sprites = {
@@ -494,15 +505,15 @@ SearchLevel make_level10() {
     return level;
 }
 
-}  // namespace
+}  // namespace search_tables
 
-const SearchLevel kSearchLevel1 = make_level1();
-const SearchLevel kSearchLevel2 = make_level2();
-const SearchLevel kSearchLevel3 = make_level3();
-const SearchLevel kSearchLevel4 = make_level4();
-const SearchLevel kSearchLevel5 = make_level5();
-const SearchLevel kSearchLevel6 = make_level6();
-const SearchLevel kSearchLevel7 = make_level7();
-const SearchLevel kSearchLevel8 = make_level8();
-const SearchLevel kSearchLevel9 = make_level9();
-const SearchLevel kSearchLevel10 = make_level10();
+inline constexpr SearchLevel kSearchLevel1 = search_tables::level1();
+inline constexpr SearchLevel kSearchLevel2 = search_tables::level2();
+inline constexpr SearchLevel kSearchLevel3 = search_tables::level3();
+inline constexpr SearchLevel kSearchLevel4 = search_tables::level4();
+inline constexpr SearchLevel kSearchLevel5 = search_tables::level5();
+inline constexpr SearchLevel kSearchLevel6 = search_tables::level6();
+inline constexpr SearchLevel kSearchLevel7 = search_tables::level7();
+inline constexpr SearchLevel kSearchLevel8 = search_tables::level8();
+inline constexpr SearchLevel kSearchLevel9 = search_tables::level9();
+inline constexpr SearchLevel kSearchLevel10 = search_tables::level10();

@@ -1,4 +1,4 @@
-#include "hosts/headless/game_start.h"
+#include "hosts/common/game_start.h"
 
 #include <new>
 

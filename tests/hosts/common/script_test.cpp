@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "hosts/headless/script.h"
+#include "hosts/common/script.h"
 
 namespace {
 
