@@ -17,12 +17,17 @@
 // is the ordinary "source over" (a canvas's default composite operation).
 //
 // Images. The walk asks for each image once and keeps its id while it may
-// draw it: a file's image (load_image) and a stand-in (make_image) for the
-// walk's lifetime, a label's text (make_text) until the label has not been
-// drawn for two seconds of frames. It calls free_image for every id it no
-// longer needs, and for all of them when it is destroyed. An id stays valid
-// until then; a back end may reuse a freed id. No call keeps a pointer to
-// the walk's data past its return: pixels are copied.
+// draw it: a file's image (load_image) for the walk's lifetime; a stand-in
+// (make_image) likewise, except that the cutter's and a wire's are made
+// again, and the old one freed, when the window's scale or the layout moves
+// the cutter's tip or the wire's part that cuts; a label's text
+// (make_text) until the label has not been drawn for 120 frames. It calls
+// free_image for every id it no longer needs, and for all of them when it
+// is destroyed. An id stays valid until then; a back end may reuse a freed
+// id. No call keeps a pointer to the walk's data past its return: pixels
+// are copied. Images made from pixels are a few dozen a scene, most of them
+// no larger than the game's window; a back end keeps each as it likes (a
+// canvas, an ImageBitmap, a texture).
 //
 // Calls come in this order each frame: begin_frame, output_size and
 // set_game_area, the drawing calls, and last end_frame. A host may also
