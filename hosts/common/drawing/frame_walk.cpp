@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 
 #include "engine/director.h"
 #include "engine/label.h"
@@ -52,6 +53,13 @@ PixelImage soft_dot() {
             dot.rgba[(y * kSoftDotSide + x) * 4 + 3] = static_cast<std::uint8_t>(std::lround(a * a * 255.f));
         }
     return dot;
+}
+
+// A line break and the number's digits, with no string of its own.
+void append_number(std::string* key, int value) {
+    char digits[16];
+    const int n = std::snprintf(digits, sizeof digits, "\n%d", value);
+    key->append(digits, static_cast<std::size_t>(std::max(0, n)));
 }
 
 TextAlign align_of(eng::TextHAlign align) {
@@ -319,9 +327,14 @@ const FrameWalk::StandIn& FrameWalk::stand_in(const std::string& file, const eng
                                               const eng::Rect& vivid) {
     const int w = std::clamp(static_cast<int>(std::lround(size.width)), 1, kMaxTextureSide);
     const int h = std::clamp(static_cast<int>(std::lround(size.height)), 1, kMaxTextureSide);
-    const std::string key = file + '\n' + std::to_string(w) + 'x' + std::to_string(h) + '\n' +
-                            std::to_string(static_cast<int>(shape.kind)) + (muted ? "\nmuted" : "") + '\n' +
-                            std::to_string(static_cast<int>(corner));
+    // Built in a buffer kept from frame to frame: a lookup makes nothing new.
+    std::string& key = key_;
+    key.assign(file);
+    append_number(&key, w);
+    append_number(&key, h);
+    append_number(&key, static_cast<int>(shape.kind));
+    append_number(&key, muted ? 1 : 0);
+    append_number(&key, static_cast<int>(corner));
     // A blade's tip follows the window's scale, and a wire's part that cuts
     // its layout and the window's: one image a name, made again when the
     // tip or the part moves.
@@ -361,8 +374,13 @@ void FrameWalk::draw_label(const eng::Label* label, float opacity) {
 
     const std::string path = font_path_for(label->font_file());
     const TextAlign align = align_of(label->h_align());
-    const std::string key = path + '\n' + std::to_string(pixel_size) + '\n' + std::to_string(wrap) + '\n' +
-                            std::to_string(static_cast<int>(align)) + '\n' + text;
+    std::string& key = key_;
+    key.assign(path);
+    append_number(&key, pixel_size);
+    append_number(&key, wrap);
+    append_number(&key, static_cast<int>(align));
+    key += '\n';
+    key += text;
     auto it = texts_.find(key);
     if (it == texts_.end()) {
         CachedText entry;

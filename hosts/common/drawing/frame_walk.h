@@ -161,6 +161,7 @@ private:
     std::vector<WireMark> wire_marks_;
     LabelCovers covers_;
     // Reused each frame.
+    std::string key_;
     std::vector<ParticleDraw> particles_;
     std::vector<Point> wedge_;
 };
