@@ -43,11 +43,9 @@ bool GameApp::app_started() {
     // The loading screen is up before any setting is read.
     if (eng::Scene* scene = LoadingScreen::createScene()) director.run_with_scene(scene);
 
+    // The host opened the store with the game's rules (app/game_settings.h).
     eng::SettingsStore& store = eng::SettingsStore::instance();
     const int levels = level_count();
-    store.on_merge = [levels](const eng::SettingsValues& file, eng::SettingsValues& values) {
-        merge_progress(file, values, levels);
-    };
     const bool first_run = !store.get_bool(kKeyRunMoreThanOnce, false);
     if (first_run) set_first_run_defaults(store);
     // A broken pair is mended in the same flush as the first-run defaults.

@@ -1,4 +1,6 @@
 set(APP_SOURCES
   app/game_app.cpp
+  app/game_reset.cpp
+  app/game_settings.cpp
   app/scene_wiring.cpp
 )

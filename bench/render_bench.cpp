@@ -31,7 +31,7 @@
 #include <vector>
 
 #include "app/game_app.h"
-#include "common/game_state.h"
+#include "app/game_reset.h"
 #include "engine/engine.h"
 #include "hosts/common/game_start.h"
 #include "hosts/desktop/desktop_host.h"
@@ -228,8 +228,7 @@ bool measure(const ScreenCase& screen, const Settings& settings, Sample* out, st
     options.host.random = {2, 0};
     options.mute = true;
 
-    eng::reset_engine();
-    reset_game_state();
+    reset_game();
     eng::set_log_sink([](const std::string&, const std::string&) {});
     bool ok = false;
     {
@@ -240,8 +239,7 @@ bool measure(const ScreenCase& screen, const Settings& settings, Sample* out, st
         else
             ok = play_and_time(host, &app, screen, settings, out, error);
     }
-    eng::reset_engine();
-    reset_game_state();
+    reset_game();
     eng::set_log_sink(nullptr);
     return ok;
 }

@@ -8,12 +8,21 @@
 
 namespace {
 
-// The levels cleared a key shows, or -1. "Get_Level" goes up to one below
-// the number of levels: clearing the last level saves the level before it.
+// Whether a key holds a number in its range: "Get_Level" (offset 0) goes up
+// to one below the number of levels, as clearing the last level saves the
+// level before it; "Get_Current_Level" (offset 1) one above that.
+bool in_range(const eng::SettingsValues& values, const char* key, int offset, int levels) {
+    if (!values.has_int(key)) return false;
+    const int value = values.get_int(key);
+    return value >= offset && value <= levels - 1 + offset;
+}
+
+// The levels cleared a key shows, or -1 when it holds no number. A number
+// past its range is progress past the last level, every level cleared; one
+// below it is no progress.
 int shown_by(const eng::SettingsValues& values, const char* key, int offset, int levels) {
     if (!values.has_int(key)) return -1;
-    const int cleared = values.get_int(key) - offset;
-    return cleared >= 0 && cleared <= levels - 1 ? cleared : -1;
+    return std::clamp(values.get_int(key), offset, levels - 1 + offset) - offset;
 }
 
 std::string describe(const eng::SettingsValues& values, const char* key) {
@@ -33,8 +42,8 @@ int progress_shown(const eng::SettingsValues& values, int levels) {
 }
 
 bool progress_is_sound(const eng::SettingsValues& values, int levels) {
-    const int cleared = shown_by(values, kKeyLevel, 0, levels);
-    return cleared >= 0 && values.has_int(kKeyCurrentLevel) && values.get_int(kKeyCurrentLevel) == cleared + 1;
+    return in_range(values, kKeyLevel, 0, levels) && values.has_int(kKeyCurrentLevel) &&
+           values.get_int(kKeyCurrentLevel) == values.get_int(kKeyLevel) + 1;
 }
 
 bool mend_progress(eng::SettingsStore& store, int levels) {

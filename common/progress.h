@@ -6,13 +6,15 @@
 // ten levels). A pair that breaks this (a key missing, damaged, out of range
 // or out of step) counts as the most progress either key shows, so progress
 // is never lost and never stuck; and no save writes less progress than the
-// file holds. `levels` is the number of levels of the game (the level list's
+// file holds. A key past its range shows every level cleared (the level map
+// opens all of them from the last but one on), a key below it none; a key
+// that holds no number shows nothing. `levels` is the number of levels of the game (the level list's
 // count, which app/ passes in).
 #include "engine/settings_store.h"
 
 // The levels cleared that the pair in these values shows: the higher of
-// "Get_Level" (0 to levels - 1) and "Get_Current_Level" - 1 (1 to levels); a
-// key out of its range shows nothing. -1 when neither shows anything.
+// "Get_Level" (0 to levels - 1) and "Get_Current_Level" - 1 (1 to levels),
+// each held to its range first. -1 when neither key holds a number.
 int progress_shown(const eng::SettingsValues& values, int levels);
 bool progress_is_sound(const eng::SettingsValues& values, int levels);
 

@@ -1,9 +1,6 @@
 #include "settings_store.h"
 
-#include <fcntl.h>
 #include <pwd.h>
-#include <sys/file.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cctype>
@@ -11,178 +8,21 @@
 #include <climits>
 #include <cstdlib>
 #include <cstring>
-#include <filesystem>
 #include <sstream>
-#include <system_error>
+#include <utility>
 
 #include "log.h"
+#include "settings_file.h"
 
 namespace eng {
 namespace {
 
 constexpr const char* kHeader = "# defuse settings 1";
-// A settings file is a few hundred bytes; nothing is read past this, so an
-// endless input (a device, a file that grows for ever) cannot exhaust memory.
-constexpr std::size_t kMaxFileBytes = 1u << 20;
-constexpr const char* kMaxFileText = "1 MiB";
-constexpr int kMaxLinks = 40;
-// A save waits this many milliseconds at most for another process's save.
-constexpr int kLockWaitMs = 5000;
 
 bool valid_key(const std::string& key) {
     if (key.empty()) return false;
     for (char ch : key)
         if (std::isspace(static_cast<unsigned char>(ch)) || ch == '\0') return false;
-    return true;
-}
-
-std::string folder_of(const std::string& path) {
-    const std::size_t slash = path.rfind('/');
-    if (slash == std::string::npos) return ".";
-    if (slash == 0) return "/";
-    return path.substr(0, slash);
-}
-
-bool exists(const std::string& path) {
-    struct stat st;
-    return ::lstat(path.c_str(), &st) == 0;
-}
-
-// Why what stands at a path cannot be a settings file; "" for a regular file.
-std::string not_regular(const struct stat& st) {
-    if (S_ISREG(st.st_mode)) return "";
-    if (S_ISDIR(st.st_mode)) return std::strerror(EISDIR);
-    const char* kind = S_ISFIFO(st.st_mode)   ? "a FIFO"
-                       : S_ISCHR(st.st_mode)  ? "a character device"
-                       : S_ISBLK(st.st_mode)  ? "a block device"
-                       : S_ISSOCK(st.st_mode) ? "a socket"
-                                              : "something";
-    return std::string(kind) + ", not a regular file";
-}
-
-enum class ReadResult { ok, missing, unreadable };
-
-ReadResult open_failed(std::string* why) {
-    if (errno == ENOENT) return ReadResult::missing;
-    *why = std::strerror(errno);
-    return ReadResult::unreadable;
-}
-
-// Whether a descriptor is a regular file; false with why when it is not,
-// or cannot be looked at.
-bool is_regular(int fd, std::string* why) {
-    struct stat st;
-    if (::fstat(fd, &st) != 0) {
-        *why = std::strerror(errno);
-        return false;
-    }
-    *why = not_regular(st);
-    return why->empty();
-}
-
-// Reads a regular file whole, up to kMaxFileBytes; anything else is never
-// read, and nothing waits on it (a FIFO without a writer, a device).
-ReadResult read_file(const std::string& path, std::string* out, std::string* why) {
-#ifdef O_PATH
-    // A first look that opens nothing: opening a device can have effects of
-    // its own, and it is not going to be read anyway.
-    const int probe = ::open(path.c_str(), O_PATH | O_CLOEXEC);
-    if (probe < 0) return open_failed(why);
-    const bool regular = is_regular(probe, why);
-    ::close(probe);
-    if (!regular) return ReadResult::unreadable;
-#endif
-    // What counts is what the opened descriptor is: the path may have changed
-    // since the look.
-    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-    if (fd < 0) return open_failed(why);
-    if (!is_regular(fd, why)) {
-        ::close(fd);
-        return ReadResult::unreadable;
-    }
-    out->clear();
-    char buffer[4096];
-    while (out->size() <= kMaxFileBytes) {
-        const ssize_t n = ::read(fd, buffer, sizeof buffer);
-        if (n == 0) break;
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            *why = std::strerror(errno);
-            ::close(fd);
-            return ReadResult::unreadable;
-        }
-        out->append(buffer, static_cast<std::size_t>(n));
-    }
-    ::close(fd);
-    if (out->size() > kMaxFileBytes) {
-        out->clear();
-        *why = std::string("larger than ") + kMaxFileText + ", too large for a settings file";
-        return ReadResult::unreadable;
-    }
-    return ReadResult::ok;
-}
-
-// The file a path names: the end of the chain of symbolic links it may be,
-// so that a save replaces that file and the links stay. A name that does not
-// exist (yet) is its own end. False, with *error, when the chain cannot be
-// followed.
-bool link_target(const std::string& path, std::string* target, int* error) {
-    std::string at = path;
-    for (int hop = 0; hop <= kMaxLinks; ++hop) {
-        struct stat st;
-        if (::lstat(at.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) {
-            *target = at;
-            return true;
-        }
-        char buffer[4096];
-        const ssize_t n = ::readlink(at.c_str(), buffer, sizeof buffer);
-        if (n < 0 || static_cast<std::size_t>(n) >= sizeof buffer) {
-            *error = n < 0 ? errno : ENAMETOOLONG;
-            return false;
-        }
-        const std::string next(buffer, static_cast<std::size_t>(n));
-        at = next[0] == '/' ? next : folder_of(at) + "/" + next;
-    }
-    *error = ELOOP;
-    return false;
-}
-
-bool write_all(int fd, const std::string& data) {
-    std::size_t done = 0;
-    while (done < data.size()) {
-        const ssize_t n = ::write(fd, data.data() + done, data.size() - done);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            return false;
-        }
-        done += static_cast<std::size_t>(n);
-    }
-    return true;
-}
-
-// Keeps the bad file for a person to look at; the first free name of
-// PATH.corrupt, PATH.corrupt.1, PATH.corrupt.2, ... False when it could not
-// be moved: then it stays exactly as it is.
-bool move_aside(const std::string& path) {
-    std::string target = path + ".corrupt";
-    for (int n = 1; exists(target); ++n) {
-        if (n > 9999) {
-            log_tag(kEngineLogTag,
-                    "settings: no free name to move %s aside; it is left as it is, and nothing is saved there "
-                    "this run",
-                    path.c_str());
-            return false;
-        }
-        target = path + ".corrupt." + std::to_string(n);
-    }
-    if (::rename(path.c_str(), target.c_str()) != 0) {
-        log_tag(kEngineLogTag,
-                "settings: cannot move %s aside: %s; it is left as it is, and nothing is saved there "
-                "this run",
-                path.c_str(), std::strerror(errno));
-        return false;
-    }
-    log_tag(kEngineLogTag, "settings: moved %s aside to %s", path.c_str(), target.c_str());
     return true;
 }
 
@@ -201,53 +41,6 @@ bool parse_int(const std::string& text, std::int32_t* out) {
     if (errno != 0 || *end != '\0' || v < INT32_MIN || v > INT32_MAX) return false;
     *out = static_cast<std::int32_t>(v);
     return true;
-}
-
-// Waits for the lock on fd; true also where the file system has no locks.
-bool lock(int fd) {
-    for (int waited = 0; waited < kLockWaitMs; ++waited) {
-        if (::flock(fd, LOCK_EX | LOCK_NB) == 0) return true;
-        if (errno == EINTR) continue;
-        if (errno != EWOULDBLOCK) return true;
-        ::usleep(1000);
-    }
-    return false;
-}
-
-// Opens PATH.tmp for a save and holds its lock until it is closed, so that
-// two processes saving one file take turns: each reads what the other wrote
-// before it merges and writes. -1, with *why, when it cannot.
-int open_locked_temp(const std::string& temp, std::string* why) {
-    for (int attempt = 0; attempt < 100; ++attempt) {
-        const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0644);
-        if (fd < 0) {
-            *why = std::strerror(errno);
-            return -1;
-        }
-        struct stat st;
-        if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-            *why = "it is not a regular file";
-            ::close(fd);
-            return -1;
-        }
-        if (!lock(fd)) {
-            *why = "another process keeps it locked";
-            ::close(fd);
-            return -1;
-        }
-        // The save that held the lock renamed this file over the settings
-        // file meanwhile: then a new temporary file is needed.
-        struct stat now;
-        if (::lstat(temp.c_str(), &now) == 0 && now.st_dev == st.st_dev && now.st_ino == st.st_ino) {
-            if (::ftruncate(fd, 0) == 0) return fd;
-            *why = std::strerror(errno);
-            ::close(fd);
-            return -1;
-        }
-        ::close(fd);
-    }
-    *why = "it keeps being replaced";
-    return -1;
 }
 
 // The values of a settings file's text; false when it has no header. Lines
@@ -331,37 +124,60 @@ std::string SettingsStore::default_path() {
     return base + "/defuse/settings.txt";
 }
 
-void SettingsStore::open(const std::string& path) {
-    path_ = path;
+void SettingsStore::open(const std::string& path, SettingsRules rules) {
+    open(path.empty() ? nullptr : std::make_unique<SettingsFile>(path), std::move(rules));
+}
+
+void SettingsStore::open(std::unique_ptr<SettingsStorage> storage, SettingsRules rules) {
+    storage_ = std::move(storage);
+    rules_ = std::move(rules);
     load();
+}
+
+std::string SettingsStore::path() const { return storage_ ? storage_->name() : std::string(); }
+
+StorageRead SettingsStore::read_text() {
+    StorageRead read = storage_->read();
+    if (read.status == StorageRead::Status::ok && read.text.size() > kSettingsTextLimit)
+        return StorageRead::failed(settings_text_too_long());
+    return read;
+}
+
+bool SettingsStore::keep_aside() {
+    const StorageResult aside = storage_->keep_aside();
+    if (aside.ok) {
+        log_tag(kEngineLogTag, "settings: %s", aside.words.c_str());
+    } else {
+        log_tag(kEngineLogTag, "settings: %s; it is left as it is, and nothing is saved there this run",
+                aside.words.c_str());
+    }
+    return aside.ok;
 }
 
 void SettingsStore::load() {
     values_ = SettingsValues();
     blocked_.clear();
-    if (path_.empty()) return;
-    std::string text, why;
-    switch (read_file(path_, &text, &why)) {
-        case ReadResult::missing:
+    if (!storage_) return;
+    const std::string name = storage_->name();
+    const StorageRead read = read_text();
+    switch (read.status) {
+        case StorageRead::Status::missing:
             return;
-        case ReadResult::unreadable:
+        case StorageRead::Status::unreadable:
             // What cannot be read may still be the player's progress: it is
             // neither moved nor written over this run.
             blocked_ = "it could not be read when the game started";
             log_tag(kEngineLogTag,
                     "settings: cannot read %s: %s; playing on the defaults, and nothing is saved there this run",
-                    path_.c_str(), why.c_str());
+                    name.c_str(), read.why.c_str());
             return;
-        case ReadResult::ok:
+        case StorageRead::Status::ok:
             break;
     }
-    if (parse_settings(text, path_, true, &values_)) return;
-    log_tag(kEngineLogTag, "settings: %s is not a settings file; starting empty", path_.c_str());
-    // A bad file that cannot be moved aside is never written over.
-    std::string target;
-    int error = 0;
-    if (!link_target(path_, &target, &error) || !move_aside(target))
-        blocked_ = "it is not a settings file and could not be moved aside";
+    if (parse_settings(read.text, name, true, &values_)) return;
+    log_tag(kEngineLogTag, "settings: %s is not a settings file; starting empty", name.c_str());
+    // A bad text that cannot be kept aside is never written over.
+    if (!keep_aside()) blocked_ = "it is not a settings file and could not be moved aside";
 }
 
 bool SettingsStore::get_bool(const std::string& key, bool default_value) const {
@@ -391,90 +207,96 @@ void SettingsStore::set_int(const std::string& key, int value) {
 bool SettingsStore::has_key(const std::string& key) const { return values_.has_key(key); }
 
 bool SettingsStore::flush() {
-    if (path_.empty()) {
+    if (!storage_) {
         log_tag(kEngineLogTag, "settings: flush without a file; nothing written");
         return false;
     }
-    if (!blocked_.empty()) return not_saved(path_, blocked_);
-    // Through a symbolic link the save goes to the link's target.
-    std::string target;
-    int error = 0;
-    if (!link_target(path_, &target, &error))
-        return not_saved(path_, std::string("cannot follow its link: ") + std::strerror(error));
-
-    const std::string folder = folder_of(target);
-    std::error_code ec;
-    std::filesystem::create_directories(folder, ec);
-    if (ec) return not_saved(path_, "cannot create folder " + folder + ": " + ec.message());
-
-    const std::string temp = target + ".tmp";
-    std::string why;
-    const int fd = open_locked_temp(temp, &why);
-    if (fd < 0) return not_saved(path_, "cannot write " + temp + ": " + why);
-    const bool written = write_locked(fd, target, temp);
-    ::close(fd);  // and with it the lock
+    const std::string name = storage_->name();
+    if (!blocked_.empty()) return not_saved(name, blocked_);
+    const StorageResult begun = storage_->begin_save();
+    if (!begun.ok) return not_saved(name, begun.words);
+    const bool written = save_turn(name);
+    storage_->end_save();
     if (!written) return false;
     if (on_flush) on_flush();
     return true;
 }
 
-// With the temporary file locked: what the file holds now, merged into the
-// store, then the store written beside it and renamed over it.
-bool SettingsStore::write_locked(int fd, const std::string& target, const std::string& temp) {
-    auto give_up = [&](const std::string& why) {
-        ::unlink(temp.c_str());
-        return not_saved(path_, why);
-    };
-    SettingsValues file;
-    std::string text, why;
-    switch (read_file(target, &text, &why)) {
-        case ReadResult::missing:
+// In the storage's turn: what it holds now, merged into the store, then the
+// store written over it.
+bool SettingsStore::save_turn(const std::string& name) {
+    SettingsValues stored;
+    const StorageRead read = read_text();
+    switch (read.status) {
+        case StorageRead::Status::missing:
             break;
-        case ReadResult::unreadable:
-            return give_up("cannot read it now: " + why + "; it is left as it is");
-        case ReadResult::ok:
+        case StorageRead::Status::unreadable:
+            return not_saved(name, "cannot read it now: " + read.why + "; it is left as it is");
+        case StorageRead::Status::ok:
             // Lines the load logged are not logged again.
-            if (!parse_settings(text, target, false, &file)) {
-                log_tag(kEngineLogTag, "settings: %s is not a settings file now", target.c_str());
-                if (!move_aside(target)) return give_up("it is not a settings file, and it is left as it is");
+            if (!parse_settings(read.text, name, false, &stored)) {
+                log_tag(kEngineLogTag, "settings: %s is not a settings file now", name.c_str());
+                if (!keep_aside()) return not_saved(name, "it is not a settings file, and it is left as it is");
             }
             break;
     }
-    // Keys only the file holds came from another process: kept.
-    for (const auto& entry : file.entries_) values_.entries_.insert(entry);
-    if (on_merge) on_merge(file, values_);
+    // Keys only the storage holds came from another process: kept.
+    for (const auto& entry : stored.entries_) values_.entries_.insert(entry);
+    if (rules_.merge) rules_.merge(stored, values_);
+    if (!fit_read_limit(name))
+        return not_saved(name,
+                         std::string("it would pass ") + kSettingsTextLimitText + " with the game's own keys alone");
+    const StorageResult written = storage_->write(settings_text(values_));
+    return written.ok || not_saved(name, written.words);
+}
 
-    text = std::string(kHeader) + "\n";
+// A load reads no more than the limit, so no save writes more: keys the
+// store's owner does not use go from the end of the text, as few as fit.
+// False when its own keys alone would not fit; then nothing is dropped.
+bool SettingsStore::fit_read_limit(const std::string& name) {
+    std::size_t size = std::strlen(kHeader) + 1, own = size;
     for (const auto& entry : values_.entries_) {
-        text += entry.first;
-        text += entry.second.is_bool ? (entry.second.number ? " bool true\n" : " bool false\n")
-                                     : " int " + std::to_string(entry.second.number) + "\n";
+        const std::size_t line = entry_line(entry.first, entry.second).size();
+        size += line;
+        if (rules_.own_keys.count(entry.first)) own += line;
     }
-    if (!write_all(fd, text) || ::fsync(fd) != 0) return give_up("cannot write " + temp + ": " + std::strerror(errno));
-    if (::rename(temp.c_str(), target.c_str()) != 0) {
-        const int rename_error = errno;
-        return give_up(std::string("cannot replace it: ") + std::strerror(rename_error));
+    if (size <= kSettingsTextLimit) return true;
+    if (own > kSettingsTextLimit) return false;
+    int dropped = 0;
+    for (auto it = values_.entries_.end(); size > kSettingsTextLimit;) {
+        --it;
+        if (rules_.own_keys.count(it->first)) continue;
+        size -= entry_line(it->first, it->second).size();
+        it = values_.entries_.erase(it);
+        ++dropped;
     }
-    // The rename itself is only durable once the folder is synced.
-    const std::string folder = folder_of(target);
-    const int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dir >= 0) {
-        if (::fsync(dir) != 0)
-            log_tag(kEngineLogTag, "settings: cannot sync folder %s: %s", folder.c_str(), std::strerror(errno));
-        ::close(dir);
-    }
+    log_tag(kEngineLogTag,
+            "settings: %s would pass %s; %d keys the game does not use dropped, the last first, so that it can be "
+            "read again",
+            name.c_str(), kSettingsTextLimitText, dropped);
     return true;
+}
+
+std::string SettingsStore::entry_line(const std::string& key, const SettingsValues::Value& value) {
+    return key + (value.is_bool ? (value.number ? " bool true\n" : " bool false\n")
+                                : " int " + std::to_string(value.number) + "\n");
+}
+
+std::string SettingsStore::settings_text(const SettingsValues& values) {
+    std::string text = std::string(kHeader) + "\n";
+    for (const auto& entry : values.entries_) text += entry_line(entry.first, entry.second);
+    return text;
 }
 
 void SettingsStore::drop_unflushed() { load(); }
 
 void SettingsStore::reset() {
-    path_.clear();
+    storage_.reset();
     values_ = SettingsValues();
     blocked_.clear();
+    rules_ = SettingsRules();
     on_set = nullptr;
     on_flush = nullptr;
-    on_merge = nullptr;
 }
 
 }  // namespace eng

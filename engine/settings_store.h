@@ -1,31 +1,39 @@
 #pragma once
 // Persisted key-value settings: booleans and integers by key. Values set are
-// kept in memory until flush() writes the whole store atomically (temporary
-// file in the same folder, fsync, rename, fsync of the folder), so a crash at
-// any moment leaves the old file or the new one.
+// kept in memory until flush() writes the whole store at once to its storage
+// (settings_storage.h): a file (settings_file.h: temporary file, fsync,
+// rename), or a host's own, such as a web page's localStorage. The rules
+// below are the same over every storage.
 //
-// The file is plain text: a header line "# defuse settings 1", then one
-// "KEY bool true|false" or "KEY int N" a line. A missing file is a new store.
-// A file that was read but has no header is logged, moved aside to
-// "PATH.corrupt" (or "PATH.corrupt.N"), never deleted, and read as empty. A
+// The text is a header line "# defuse settings 1", then one
+// "KEY bool true|false" or "KEY int N" a line. Nothing stored is a new store.
+// A text that was read but has no header is logged, kept aside (a file moves
+// to "PATH.corrupt" or "PATH.corrupt.N"), never deleted, and read as empty. A
 // line that does not parse is logged and ignored.
 //
-// The file is only ever a regular file, reached directly or through
-// symbolic links; a save through a link writes the link's target and the
-// link stays. Anything else (a folder, a FIFO, a device, a socket, a file
-// over 1 MiB, no permission, an I/O error) is never read past that cap and
-// may still hold the player's progress: it is logged and left exactly as it
-// is, the store runs on the defaults in memory, and until the next open() no
-// flush writes anything over or beside it. So is a bad file that cannot be
-// moved aside (no free name).
+// What cannot be read (for a file: a folder, a FIFO, a device, a socket, no
+// permission, an I/O error; for any storage, a text over 1 MiB) may still
+// hold the player's progress: it is logged and left exactly as it is, the
+// store runs on the defaults in memory, and until the next open() no flush
+// writes anything over or beside it. So is a bad text that cannot be kept
+// aside.
 //
-// Every flush reads the file again first and hands what it holds to
-// on_merge, so a save can keep what another process saved since the load.
-// Two processes flushing at once take turns (a lock on the temporary file).
+// Every flush reads the storage again first and hands what it holds to the
+// merge rule the store was opened with (SettingsRules), so a save can keep
+// what another process saved since the load; a storage shared by processes
+// makes them take turns (a file: a lock on its folder).
+//
+// No flush writes more than a load reads (1 MiB): keys that are not among the
+// rules' own keys are dropped from the end of the text, as few as fit, with
+// one log line.
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <memory>
+#include <set>
 #include <string>
+
+#include "settings_storage.h"
 
 namespace eng {
 
@@ -51,6 +59,21 @@ private:
     std::map<std::string, Value> entries_;
 };
 
+// How the store's owner wants its values kept: part of opening a store, and
+// kept with that file until the next open or reset. A store opened without
+// rules keeps the keys only the file holds and nothing more at a flush, and
+// may drop any key to stay readable.
+struct SettingsRules {
+    // Called by every flush before it writes, with what the file holds at
+    // that moment (empty when there is none) and the store's values, which
+    // already hold every key only the file has. What it changes in values is
+    // written and kept, without on_set.
+    std::function<void(const SettingsValues& file, SettingsValues& values)> merge;
+    // The keys the owner uses: a flush that must shrink the file to what a
+    // load reads drops other keys, never these.
+    std::set<std::string> own_keys;
+};
+
 class SettingsStore {
 public:
     static SettingsStore& instance();
@@ -58,9 +81,15 @@ public:
     // $XDG_DATA_HOME/defuse/settings.txt, or ~/.local/share/defuse/... when
     // XDG_DATA_HOME is unset or empty.
     static std::string default_path();
-    // Chooses the file and loads it; values in memory are replaced.
-    void open(const std::string& path);
-    const std::string& path() const { return path_; }
+    // Chooses the file and its rules, and loads it; values in memory are
+    // replaced. An empty path is no file: nothing is loaded or saved.
+    void open(const std::string& path, SettingsRules rules = {});
+    // The same over any storage (settings_storage.h): the store's rules and
+    // log lines are the same over every storage.
+    void open(std::unique_ptr<SettingsStorage> storage, SettingsRules rules = {});
+    // The storage's name (a file's path), "" when none is open.
+    std::string path() const;
+    const SettingsRules& rules() const { return rules_; }
 
     bool get_bool(const std::string& key, bool default_value = false) const;
     int get_int(const std::string& key, int default_value = 0) const;
@@ -81,17 +110,18 @@ public:
     // ignored by set_*.
     std::function<void(const std::string& key, const std::string& value)> on_set;
     std::function<void()> on_flush;
-    // Called by every flush before it writes, with what the file holds at
-    // that moment (empty when there is none) and the store's values, which
-    // already hold every key only the file has. What it changes in values is
-    // written and kept, without on_set.
-    std::function<void(const SettingsValues& file, SettingsValues& values)> on_merge;
-    void reset();  // forgets the path, every value and the three hooks
+    void reset();  // forgets the path, its rules, every value and both hooks
 
 private:
     void load();
-    bool write_locked(int fd, const std::string& target, const std::string& temp);
-    std::string path_;
+    StorageRead read_text();
+    bool keep_aside();
+    bool save_turn(const std::string& name);
+    bool fit_read_limit(const std::string& name);
+    static std::string entry_line(const std::string& key, const SettingsValues::Value& value);
+    static std::string settings_text(const SettingsValues& values);
+    std::unique_ptr<SettingsStorage> storage_;
+    SettingsRules rules_;
     SettingsValues values_;
     std::string blocked_;  // why no save may write the file this run, or ""
 };

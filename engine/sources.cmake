@@ -16,6 +16,8 @@ set(ENGINE_SOURCES
   engine/ref.cpp
   engine/scene.cpp
   engine/scheduler.cpp
+  engine/settings_file.cpp
+  engine/settings_memory.cpp
   engine/settings_store.cpp
   engine/sprite.cpp
   engine/texture_cache.cpp

@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <random>
 
+#include "app/game_settings.h"
 #include "engine/director.h"
 #include "engine/random_source.h"
 #include "engine/settings_store.h"
@@ -156,7 +157,7 @@ void configure_engine(const HostOptions& options) {
     assets.set_search_paths(folders);
     assets.load_manifest(game_assets_dir() + "/manifest.txt");
 
-    eng::SettingsStore::instance().open(options.store.empty() ? eng::SettingsStore::default_path() : options.store);
+    open_game_settings(options.store.empty() ? eng::SettingsStore::default_path() : options.store);
 
     eng::RandomSource& random = eng::RandomSource::instance();
     if (options.seed_given) {

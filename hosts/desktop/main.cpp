@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "app/game_app.h"
-#include "common/game_state.h"
+#include "app/game_reset.h"
 #include "engine/engine.h"
 #include "hosts/common/exit_status.h"
 #include "hosts/common/game_start.h"
@@ -20,10 +20,7 @@ namespace {
 // Runs last: the engine lets go of every scene and cached texture, so a
 // leak checker sees only real leaks.
 struct EngineTeardown {
-    ~EngineTeardown() {
-        eng::reset_engine();
-        reset_game_state();
-    }
+    ~EngineTeardown() { reset_game(); }
 };
 
 constexpr const char* kProgram = "defuse";

@@ -1,14 +1,13 @@
 #include "hosts/headless/headless_game.h"
 
 #include "app/game_app.h"
-#include "common/game_state.h"
+#include "app/game_reset.h"
 #include "engine/engine.h"
 #include "hosts/common/event_log.h"
 #include "hosts/common/game_start.h"
 
 HeadlessGame::HeadlessGame(const HostOptions& options, std::ostream& events) : events_(events) {
-    eng::reset_engine();
-    reset_game_state();
+    reset_game();
     install_event_log(events_);
     configure_engine(options);
     app_ = launch_game();
@@ -17,8 +16,7 @@ HeadlessGame::HeadlessGame(const HostOptions& options, std::ostream& events) : e
 HeadlessGame::~HeadlessGame() {
     events_.flush();
     remove_event_log();
-    eng::reset_engine();
-    reset_game_state();
+    reset_game();
     delete app_;
 }
 

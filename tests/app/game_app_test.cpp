@@ -9,7 +9,9 @@
 #include <vector>
 
 #include "app/game_app.h"
+#include "app/game_settings.h"
 #include "common/game_state.h"
+#include "engine/settings_memory.h"
 #include "screens/level_screen.h"
 #include "screens/loading_screen.h"
 #include "stages/levels.h"
@@ -47,7 +49,7 @@ protected:
             store.set_int(kKeyCurrentLevel, current);
         }
         ASSERT_TRUE(store.flush());
-        store.open(store_path());
+        open_game_settings(store_path());
     }
 
     void start() {
@@ -146,6 +148,32 @@ TEST_F(GameAppTest, LaterRunLoadsSavedProgressAndWritesNothing) {
     EXPECT_TRUE(logged("Current_Level_Int========================================4"));
 }
 
+// A host that keeps the settings text elsewhere (a web page's storage) gets
+// the same game: the first run's text is the file's, and a damaged pair
+// there is mended by the same rules and saved back; the map opens as far.
+TEST_F(GameAppTest, ProgressKeptInAHostsOwnStorageFollowsTheSameRules) {
+    auto shelf = std::make_shared<eng::MemoryShelf>();
+    open_game_settings(std::make_unique<eng::MemoryStorage>(shelf, "defuse-settings"));
+    start();
+    EXPECT_EQ(shelf->items["defuse-settings"],
+              "# defuse settings 1\nGet_Current_Level int 1\nGet_Level int 0\nisRunMoreThanOnce bool true\n");
+
+    app_ = std::make_unique<GameApp>();
+    shelf->items["defuse-settings"] = "# defuse settings 1\nGet_Level int 77\nGet_Current_Level int 44\n";
+    open_game_settings(std::make_unique<eng::MemoryStorage>(shelf, "defuse-settings"));
+    start();
+    const int last = level_count();
+    EXPECT_TRUE(
+        logged(eng::format("progress: Get_Level 77 and Get_Current_Level 44 are not one pair; set to %d and "
+                           "%d, the most progress either shows",
+                           last - 1, last)));
+    EXPECT_EQ(shelf->items["defuse-settings"],
+              eng::format("# defuse settings 1\nGet_Current_Level int %d\nGet_Level int %d\nisRunMoreThanOnce bool "
+                          "true\n",
+                          last, last - 1));
+    EXPECT_EQ(Level_Selection, last - 1);
+}
+
 // Without either key no level would ever be the next to clear: the pair is
 // mended to the first level's, in the file too.
 TEST_F(GameAppTest, StoreWithTheFlagButNoProgressIsMendedToTheFirstLevel) {
@@ -176,6 +204,8 @@ void PrintTo(const BrokenPair& c, std::ostream* os) { *os << c.name; }
 
 // One past the last level: the first "Get_Current_Level" out of range.
 std::string past_the_last_level() { return std::to_string(level_count() + 1); }
+// What "Get_Level" holds once every level is cleared: the last but one.
+int every_level_cleared() { return level_count() - 1; }
 
 class BrokenProgress : public GameAppTest, public ::testing::WithParamInterface<BrokenPair> {};
 
@@ -183,8 +213,7 @@ TEST_P(BrokenProgress, IsMendedToTheMostEitherKeyShows) {
     const BrokenPair& c = GetParam();
     std::ofstream(store_path(), std::ios::trunc) << "# defuse settings 1\n"
                                                  << (c.flag ? "isRunMoreThanOnce bool true\n" : "") << c.lines;
-    eng::SettingsStore& store = eng::SettingsStore::instance();
-    store.open(store_path());
+    open_game_settings(store_path());
     record_store();
     start();
 
@@ -231,12 +260,31 @@ INSTANTIATE_TEST_SUITE_P(
                    "Get_Level 1 and Get_Current_Level 1", 1},
         BrokenPair{"LevelBehind", "Get_Level int 2\nGet_Current_Level int 7\n", "Get_Level 2 and Get_Current_Level 7",
                    6},
-        BrokenPair{"LevelOutOfRange", "Get_Level int 42\nGet_Current_Level int 5\n",
-                   "Get_Level 42 and Get_Current_Level 5", 4},
-        BrokenPair{"CurrentLevelOutOfRange", "Get_Level int 3\nGet_Current_Level int -8\n",
+        // A value past the last level is progress past it: every level
+        // cleared. One below its range is none.
+        BrokenPair{"LevelPastTheEnd", "Get_Level int 42\nGet_Current_Level int 5\n",
+                   "Get_Level 42 and Get_Current_Level 5", every_level_cleared()},
+        BrokenPair{"BothFarPastTheEnd", "Get_Level int 77\nGet_Current_Level int 44\n",
+                   "Get_Level 77 and Get_Current_Level 44", every_level_cleared()},
+        BrokenPair{"BothOnePastTheEnd",
+                   "Get_Level int " + std::to_string(level_count()) + "\nGet_Current_Level int " +
+                       past_the_last_level() + "\n",
+                   "Get_Level " + std::to_string(level_count()) + " and Get_Current_Level " + past_the_last_level(),
+                   every_level_cleared()},
+        BrokenPair{"BothPastTheEndInStep", "Get_Level int 15\nGet_Current_Level int 16\n",
+                   "Get_Level 15 and Get_Current_Level 16", every_level_cleared()},
+        BrokenPair{"CurrentLevelPastTheEnd", "Get_Level int 3\nGet_Current_Level int 2147483647\n",
+                   "Get_Level 3 and Get_Current_Level 2147483647", every_level_cleared()},
+        BrokenPair{"CurrentLevelBelowItsRange", "Get_Level int 3\nGet_Current_Level int -8\n",
                    "Get_Level 3 and Get_Current_Level -8", 3},
-        BrokenPair{"BothOutOfRange", "Get_Level int -1\nGet_Current_Level int " + past_the_last_level() + "\n",
-                   "Get_Level -1 and Get_Current_Level " + past_the_last_level(), -1},
+        BrokenPair{"LevelBelowAndCurrentLevelPastTheEnd",
+                   "Get_Level int -1\nGet_Current_Level int " + past_the_last_level() + "\n",
+                   "Get_Level -1 and Get_Current_Level " + past_the_last_level(), every_level_cleared()},
+        BrokenPair{"BothBelowTheirRange", "Get_Level int -2147483648\nGet_Current_Level int 0\n",
+                   "Get_Level -2147483648 and Get_Current_Level 0", 0},
+        // A value that does not read as a number is damage, whatever its size.
+        BrokenPair{"LevelTooLargeToRead", "Get_Level int 99999999999\nGet_Current_Level int 3\n",
+                   "Get_Level missing and Get_Current_Level 3", 2},
         // The first-run rule keeps what the keys hold; the mend
         // goes out in the same flush as the flag.
         BrokenPair{"FlagLostAndPairOutOfStep", "Get_Level int 9\nGet_Current_Level int 1\n",
@@ -251,7 +299,7 @@ class StoreThatLostTheFlag : public GameAppTest, public ::testing::WithParamInte
 TEST_P(StoreThatLostTheFlag, KeepsItsProgress) {
     std::ofstream(store_path(), std::ios::trunc) << GetParam();
     eng::SettingsStore& store = eng::SettingsStore::instance();
-    store.open(store_path());
+    open_game_settings(store_path());
     record_store();
     start();
     EXPECT_EQ(store_events_, (std::vector<std::string>{"set isRunMoreThanOnce true", "flush"}));

@@ -16,12 +16,15 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <map>
+#include <memory>
 #include <ostream>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "engine/log.h"
+#include "engine/settings_memory.h"
 #include "engine/settings_store.h"
 #include "tests/support/child_process.h"
 #include "tests/support/file_text.h"
@@ -519,12 +522,120 @@ TEST_F(ServicesStore, FlushLeavesOnlyTheFinalFile) {
     EXPECT_EQ(store().get_int("Get_Level"), 5);
 }
 
+// --- what a save finds at its temporary path ------------------------------------
+
+// The temporary file beside the settings file is the store's own, but a
+// person, a backup tool or another program may leave anything there. Each
+// maker puts one kind at temp; `outside` is a folder beside the settings
+// folder, whose files a save must never touch. "" when it did, else why it
+// cannot here (the case is skipped).
+struct StaleTemp {
+    const char* name;
+    std::string (*make)(const std::string& temp, const std::string& outside);
+    bool stays = false;  // a folder with files in it is not the store's to remove
+};
+
+void PrintTo(const StaleTemp& kind, std::ostream* os) { *os << kind.name; }
+
+std::string link_to(const std::string& to, const std::string& at) {
+    return ::symlink(to.c_str(), at.c_str()) == 0 ? "" : error_text("symlink");
+}
+
+const StaleTemp kStaleTemps[] = {
+    {"LinkToAMissingFile",
+     [](const std::string& temp, const std::string& outside) { return link_to(outside + "/not-there", temp); }},
+    {"LinkToAFileElsewhere",
+     [](const std::string& temp, const std::string& outside) { return link_to(outside + "/kept.txt", temp); }},
+    {"LinkToAFolderElsewhere",
+     [](const std::string& temp, const std::string& outside) { return link_to(outside, temp); }},
+    {"LinkToTheSettingsFile",
+     [](const std::string& temp, const std::string&) { return link_to("settings.txt", temp); }},
+    {"HardLinkToAFileElsewhere",
+     [](const std::string& temp, const std::string& outside) {
+         return ::link((outside + "/kept.txt").c_str(), temp.c_str()) == 0 ? "" : error_text("link");
+     }},
+    {"Fifo", [](const std::string& temp, const std::string&) { return make_fifo(temp); }},
+    {"Socket", [](const std::string& temp, const std::string&) { return make_socket(temp); }},
+    {"EmptyFolder", [](const std::string& temp,
+                       const std::string&) { return ::mkdir(temp.c_str(), 0755) == 0 ? "" : error_text("mkdir"); }},
+    {"FolderWithFiles",
+     [](const std::string& temp, const std::string&) {
+         if (::mkdir(temp.c_str(), 0755) != 0) return error_text("mkdir");
+         write_text(temp + "/inside", "not the store's");
+         return std::string();
+     },
+     true},
+    {"FileOfOldData",
+     [](const std::string& temp, const std::string&) {
+         write_text(temp, "# defuse settings 1\nGet_Level int 1\n");
+         return std::string();
+     }},
+};
+
+class ServicesStoreStaleTemp : public ServicesStore, public ::testing::WithParamInterface<StaleTemp> {};
+
+// Whatever stands at the temporary path never stops a save while the folder
+// can be written: the save lands in the settings file, nothing is written
+// through a link, and nothing outside the settings folder changes. What
+// stood there is gone afterwards, unless it is a folder that holds files.
+TEST_P(ServicesStoreStaleTemp, NeverStopsASaveNorReachesOutsideTheFolder) {
+    const StaleTemp& kind = GetParam();
+    const fs::path settings = dir_ / "game";
+    const fs::path outside = dir_ / "elsewhere";
+    fs::create_directories(settings);
+    fs::create_directories(outside);
+    write_text(outside / "kept.txt", "another program's file");
+    const std::string file = (settings / "settings.txt").string();
+    const std::string temp = file + ".tmp";
+    write_text(file, "# defuse settings 1\nGet_Level int 4\n");
+    const std::string why = kind.make(temp, outside.string());
+    if (!why.empty()) GTEST_SKIP() << "cannot make " << kind.name << " here: " << why;
+    const PathState kept = state_of((outside / "kept.txt").string());
+    const PathState stale = state_of(temp);
+
+    store().open(file);
+    store().set_int("Get_Level", 5);
+    ASSERT_TRUE(store().flush()) << (lines_.empty() ? "" : lines_[0]);
+    store().set_int("Get_Current_Level", 6);
+    ASSERT_TRUE(store().flush()) << (lines_.empty() ? "" : lines_[0]);
+    EXPECT_TRUE(lines_.empty()) << lines_[0];
+
+    EXPECT_EQ(file_text(file), "# defuse settings 1\nGet_Current_Level int 6\nGet_Level int 5\n");
+    EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(file)));
+    EXPECT_EQ(state_of((outside / "kept.txt").string()), kept);
+    EXPECT_EQ(file_text(outside / "kept.txt"), "another program's file");
+    std::vector<std::string> out;
+    for (const auto& e : fs::directory_iterator(outside)) out.push_back(e.path().filename().string());
+    EXPECT_EQ(out, std::vector<std::string>{"kept.txt"});
+    std::vector<std::string> names;
+    for (const auto& e : fs::directory_iterator(settings)) names.push_back(e.path().filename().string());
+    std::sort(names.begin(), names.end());
+    if (kind.stays) {
+        EXPECT_EQ(names, (std::vector<std::string>{"settings.txt", "settings.txt.tmp"}));
+        EXPECT_EQ(state_of(temp), stale);
+        EXPECT_EQ(file_text(temp + "/inside"), "not the store's");
+    } else {
+        EXPECT_EQ(names, std::vector<std::string>{"settings.txt"});
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, ServicesStoreStaleTemp, ::testing::ValuesIn(kStaleTemps),
+                         [](const ::testing::TestParamInfo<StaleTemp>& info) { return std::string(info.param.name); });
+
 // Another process may save the file between this store's load and its
 // flush: the flush reads the file again, keeps the keys only the file holds,
-// and lets on_merge decide the rest; what it changes is written and kept
-// without a set of its own.
+// and lets the merge rule the store was opened with decide the rest; what it
+// changes is written and kept without a set of its own.
 TEST_F(ServicesStore, AFlushMergesWhatTheFileHoldsAtThatMoment) {
-    store().open(path_);
+    std::vector<std::string> seen;
+    eng::SettingsRules rules;
+    rules.merge = [&seen](const eng::SettingsValues& file, eng::SettingsValues& values) {
+        seen.push_back("file shared " + std::to_string(file.get_int("shared", -1)) + ", mine " +
+                       std::to_string(file.get_int("mine", -1)) + "; values theirs " +
+                       std::to_string(values.get_int("theirs", -1)));
+        values.set_int("shared", std::max(file.get_int("shared"), values.get_int("shared")));
+    };
+    store().open(path_, rules);
     store().set_int("mine", 1);
     store().set_int("shared", 4);
     std::vector<std::string> sets;
@@ -536,13 +647,6 @@ TEST_F(ServicesStore, AFlushMergesWhatTheFileHoldsAtThatMoment) {
         other.set_int("shared", 9);
         ASSERT_TRUE(other.flush());
     }
-    std::vector<std::string> seen;
-    store().on_merge = [&seen](const eng::SettingsValues& file, eng::SettingsValues& values) {
-        seen.push_back("file shared " + std::to_string(file.get_int("shared", -1)) + ", mine " +
-                       std::to_string(file.get_int("mine", -1)) + "; values theirs " +
-                       std::to_string(values.get_int("theirs", -1)));
-        values.set_int("shared", std::max(file.get_int("shared"), values.get_int("shared")));
-    };
     ASSERT_TRUE(store().flush());
     EXPECT_EQ(seen, std::vector<std::string>{"file shared 9, mine -1; values theirs 5"});
     EXPECT_TRUE(sets.empty()) << (sets.empty() ? "" : sets[0]);
@@ -550,13 +654,15 @@ TEST_F(ServicesStore, AFlushMergesWhatTheFileHoldsAtThatMoment) {
     EXPECT_EQ(store().get_int("theirs"), 5);
     EXPECT_EQ(file_text(path_), "# defuse settings 1\nmine int 1\nshared int 9\ntheirs int 5\n");
 
-    // With the file gone, the merge sees nothing; without a merge the store's
-    // own values win.
+    // With the file gone, the merge sees nothing.
     fs::remove(path_);
     seen.clear();
     ASSERT_TRUE(store().flush());
     EXPECT_EQ(seen, std::vector<std::string>{"file shared -1, mine -1; values theirs 5"});
-    store().on_merge = nullptr;
+
+    // A store opened without rules keeps the keys only the file holds; for
+    // the others its own values win.
+    store().open(path_);
     {
         eng::SettingsStore other;
         other.open(path_);
@@ -567,10 +673,74 @@ TEST_F(ServicesStore, AFlushMergesWhatTheFileHoldsAtThatMoment) {
     ASSERT_TRUE(store().flush());
     EXPECT_EQ(file_text(path_), "# defuse settings 1\nmine int 1\nnew bool true\nshared int 9\ntheirs int 5\n");
     EXPECT_TRUE(lines_.empty()) << (lines_.empty() ? "" : lines_[0]);
+    EXPECT_EQ(seen.size(), 1u) << "the rules of the last open are gone with it";
 
-    store().on_merge = [](const eng::SettingsValues&, eng::SettingsValues&) {};
+    // The rules go with the file: a reset forgets them.
+    store().open(path_, rules);
+    EXPECT_TRUE(store().rules().merge);
     store().reset();
-    EXPECT_FALSE(store().on_merge);
+    EXPECT_FALSE(store().rules().merge);
+}
+
+// A save never writes what a load would refuse. A file just under 1 MiB of
+// keys the store's owner does not use (another program's) still takes the
+// owner's own keys: other keys go, the last first and no more than needed,
+// with one line that says how many; the owner's keys all stay, wherever they
+// sort.
+TEST_F(ServicesStore, ASaveNeverOutgrowsWhatALoadReads) {
+    constexpr std::size_t kReadLimit = 1u << 20;
+    auto other = [](int i) { return eng::format("other_%07d", i); };
+    std::string text = "# defuse settings 1\n";
+    int others = 0;
+    for (; text.size() + 24 <= kReadLimit; ++others) text += other(others) + " int 1\n";
+    write_text(path_, text);
+
+    eng::SettingsRules rules;
+    rules.own_keys = {"Get_Level", "isRunMoreThanOnce", "zz_own", std::string(kReadLimit, 'k')};
+    store().open(path_, rules);
+    ASSERT_TRUE(lines_.empty()) << lines_[0];
+    ASSERT_TRUE(store().has_key(other(others - 1)));
+    store().set_bool("isRunMoreThanOnce", true);
+    store().set_int("Get_Level", 5);
+    store().set_int("zz_own", 7);
+    ASSERT_TRUE(store().flush());
+
+    const std::string written = file_text(path_);
+    EXPECT_LE(written.size(), kReadLimit);
+    const std::size_t added = std::string("isRunMoreThanOnce bool true\nGet_Level int 5\nzz_own int 7\n").size();
+    const std::size_t line = other(0).size() + std::string(" int 1\n").size();
+    const int dropped = static_cast<int>((text.size() + added - kReadLimit + line - 1) / line);
+    EXPECT_EQ(lines_, std::vector<std::string>{eng::format(
+                          "engine: settings: %s would pass 1 MiB; %d keys the game does not use dropped, the last "
+                          "first, so that it can be read again",
+                          path_.c_str(), dropped)});
+    EXPECT_GT(written.size() + line, kReadLimit) << "more keys were dropped than needed";
+    EXPECT_FALSE(store().has_key(other(others - dropped)));
+    EXPECT_TRUE(store().has_key(other(others - dropped - 1)));
+
+    lines_.clear();
+    eng::SettingsStore again;
+    again.open(path_);
+    EXPECT_TRUE(lines_.empty()) << lines_[0];
+    EXPECT_TRUE(again.get_bool("isRunMoreThanOnce"));
+    EXPECT_EQ(again.get_int("Get_Level"), 5);
+    EXPECT_EQ(again.get_int("zz_own"), 7);
+    EXPECT_TRUE(again.has_key(other(0)));
+    EXPECT_TRUE(again.has_key(other(others - dropped - 1)));
+    EXPECT_FALSE(again.has_key(other(others - dropped)));
+
+    // Once it fits, a save drops nothing more.
+    store().set_int("Get_Level", 6);
+    ASSERT_TRUE(store().flush());
+    EXPECT_TRUE(lines_.empty()) << lines_[0];
+    EXPECT_EQ(file_text(path_).size(), written.size());
+
+    // Keys of the owner's own that could never fit are not saved at all.
+    store().set_int(std::string(kReadLimit, 'k'), 1);
+    EXPECT_FALSE(store().flush());
+    EXPECT_TRUE(logged(path_ + " not saved: it would pass 1 MiB with the game's own keys alone"))
+        << (lines_.empty() ? "" : lines_[0]);
+    EXPECT_EQ(file_text(path_).size(), written.size());
 }
 
 TEST_F(ServicesStore, FailedFlushIsLoggedAndKeepsTheOldFile) {
@@ -650,6 +820,233 @@ TEST_F(ServicesStore, CallbacksSeeSetsAndSuccessfulFlushes) {
     EXPECT_FALSE(store().on_set);
     EXPECT_FALSE(store().on_flush);
     EXPECT_FALSE(store().has_key("a"));
+}
+
+// --- over storage that is not a file ------------------------------------------
+
+// Texts kept by key in memory, as a web page's localStorage keeps them. The
+// store's rules are the file's: nothing stored is a new store, a damaged text
+// is kept aside and never lost, storage that cannot be read is never written
+// over that run, and a save that fails says so and keeps the values in memory.
+constexpr const char* kKey = "defuse-settings";
+constexpr const char* kStoredProgress = "# defuse settings 1\nGet_Current_Level int 6\nGet_Level int 5\n";
+
+class StoreOverMemory : public ServicesStore {
+protected:
+    // The store opened on the shelf, as a page does at every load.
+    void open() { store().open(std::make_unique<eng::MemoryStorage>(shelf_, kKey)); }
+    std::string held(const std::string& key = kKey) const {
+        const auto it = shelf_->items.find(key);
+        return it == shelf_->items.end() ? "(nothing)" : it->second;
+    }
+    // What a first start does: the defaults set, then a save.
+    bool start_first_run() {
+        store().set_bool("isRunMoreThanOnce", true);
+        store().set_int("Get_Level", 0);
+        store().set_int("Get_Current_Level", 1);
+        return store().flush();
+    }
+
+    std::shared_ptr<eng::MemoryShelf> shelf_ = std::make_shared<eng::MemoryShelf>();
+};
+
+// Nothing stored is a first run; what a save writes is the very text a
+// settings file holds, and the next load (a reload) reads it back.
+TEST_F(StoreOverMemory, NothingStoredIsANewStoreAndASaveWritesTheFilesText) {
+    open();
+    EXPECT_FALSE(store().has_key("isRunMoreThanOnce"));
+    EXPECT_EQ(store().path(), kKey);
+    store().set_int("Get_Level", 3);
+    store().set_int("Get_Current_Level", 4);
+    store().set_bool("isRunMoreThanOnce", true);
+    ASSERT_TRUE(store().flush());
+
+    eng::SettingsStore file;
+    file.open(path_);
+    file.set_bool("isRunMoreThanOnce", true);
+    file.set_int("Get_Current_Level", 4);
+    file.set_int("Get_Level", 3);
+    ASSERT_TRUE(file.flush());
+    EXPECT_EQ(held(), file_text(path_));
+
+    store().reset();
+    open();
+    EXPECT_EQ(store().get_int("Get_Level"), 3);
+    EXPECT_EQ(store().get_int("Get_Current_Level"), 4);
+    EXPECT_TRUE(lines_.empty()) << lines_[0];
+}
+
+// A damaged text is moved aside under the first free name, never deleted;
+// the store starts empty and its next save writes a good text.
+TEST_F(StoreOverMemory, ADamagedTextIsKeptAsideAndTheNextSaveWritesAGoodOne) {
+    const std::vector<std::string> damaged = {"Get_Level int 9\n", "", "# defuse settings 2\nGet_Level int 9\n"};
+    for (std::size_t i = 0; i < damaged.size(); ++i) {
+        SCOPED_TRACE(i);
+        shelf_->items[kKey] = damaged[i];
+        lines_.clear();
+        open();
+        const std::string aside = i == 0 ? "defuse-settings.corrupt" : "defuse-settings.corrupt." + std::to_string(i);
+        EXPECT_EQ(lines_,
+                  (std::vector<std::string>{"engine: settings: defuse-settings is not a settings file; starting empty",
+                                            "engine: settings: moved defuse-settings aside to " + aside}));
+        EXPECT_EQ(held(aside), damaged[i]);
+        EXPECT_EQ(held(), "(nothing)");
+        EXPECT_FALSE(store().has_key("Get_Level"));
+        ASSERT_TRUE(start_first_run());
+        EXPECT_EQ(held(),
+                  "# defuse settings 1\nGet_Current_Level int 1\nGet_Level int 0\nisRunMoreThanOnce bool true\n");
+    }
+    EXPECT_EQ(shelf_->items.size(), damaged.size() + 1);
+}
+
+// Storage that cannot be read when the game starts (disabled, refused to
+// the page, a text over 1 MiB) may still hold the player's progress: one
+// clear line, the defaults, and no save writes over it until the next load,
+// even once it could be read again.
+TEST_F(StoreOverMemory, StorageThatCannotBeReadAtStartIsNeverWrittenThatRun) {
+    struct Case {
+        const char* label;
+        const char* unreadable;  // the shelf's words, or null
+        std::string text;
+        const char* why;
+    };
+    const Case cases[] = {
+        {"disabled", "the browser refuses storage to this page", kStoredProgress,
+         "the browser refuses storage to this page"},
+        {"over 1 MiB", nullptr, std::string(kStoredProgress) + std::string(1u << 20, '\n'),
+         "larger than 1 MiB, too large for a settings file"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        shelf_->items = {{kKey, c.text}};
+        shelf_->unreadable = c.unreadable ? c.unreadable : "";
+        lines_.clear();
+        open();
+        EXPECT_EQ(lines_,
+                  std::vector<std::string>{std::string("engine: settings: cannot read defuse-settings: ") + c.why +
+                                           "; playing on the defaults, and nothing is saved there this run"});
+        EXPECT_FALSE(store().has_key("Get_Level"));
+        shelf_->unreadable.clear();
+        lines_.clear();
+        EXPECT_FALSE(start_first_run());
+        EXPECT_FALSE(store().flush());
+        EXPECT_EQ(lines_, std::vector<std::string>(2,
+                                                   "engine: settings: defuse-settings not saved: it could not be read "
+                                                   "when the game started; the game plays on with the values in "
+                                                   "memory"));
+        EXPECT_EQ(store().get_int("Get_Level", -1), 0) << "the values stay in memory";
+        EXPECT_EQ(shelf_->items, (std::map<std::string, std::string>{{kKey, c.text}}));
+    }
+    shelf_->items = {{kKey, kStoredProgress}};
+    open();
+    EXPECT_EQ(store().get_int("Get_Level"), 5);
+}
+
+// Storage that is full or refuses writes: the save fails with a clear line,
+// the game plays on with its values in memory, and the text stored before
+// stays whole. A later save that fits goes through.
+TEST_F(StoreOverMemory, AWriteThatFailsKeepsTheOldTextAndTheValuesInMemory) {
+    shelf_->items = {{kKey, kStoredProgress}};
+    open();
+    shelf_->quota = shelf_->used();  // not a byte more
+    store().set_bool("isRunMoreThanOnce", true);
+    lines_.clear();
+    EXPECT_FALSE(store().flush());
+    EXPECT_EQ(lines_, std::vector<std::string>{"engine: settings: defuse-settings not saved: the storage is full; the "
+                                               "game plays on with the values in memory"});
+    EXPECT_EQ(held(), kStoredProgress);
+    EXPECT_TRUE(store().get_bool("isRunMoreThanOnce"));
+
+    shelf_->quota = SIZE_MAX;
+    shelf_->unwritable = "the storage is disabled";
+    lines_.clear();
+    EXPECT_FALSE(store().flush());
+    EXPECT_EQ(lines_, std::vector<std::string>{"engine: settings: defuse-settings not saved: the storage is disabled; "
+                                               "the game plays on with the values in memory"});
+    EXPECT_EQ(held(), kStoredProgress);
+
+    shelf_->unwritable.clear();
+    lines_.clear();
+    ASSERT_TRUE(store().flush());
+    EXPECT_TRUE(lines_.empty()) << lines_[0];
+    EXPECT_EQ(held(), std::string(kStoredProgress) + "isRunMoreThanOnce bool true\n");
+}
+
+// A damaged text that cannot be kept aside (the storage is full, or every
+// name is taken) is left as it is, and no save writes over it that run.
+TEST_F(StoreOverMemory, ADamagedTextThatCannotBeKeptAsideIsNeverWrittenOver) {
+    struct Case {
+        const char* label;
+        void (*fill)(eng::MemoryShelf& shelf);
+        const char* why;
+    };
+    const Case cases[] = {
+        {"full", [](eng::MemoryShelf& shelf) { shelf.quota = shelf.used(); },
+         "cannot move defuse-settings aside: the storage is full"},
+        {"no free name",
+         [](eng::MemoryShelf& shelf) {
+             shelf.items["defuse-settings.corrupt"] = "taken";
+             for (int n = 1; n <= 9999; ++n) shelf.items["defuse-settings.corrupt." + std::to_string(n)] = "taken";
+         },
+         "no free name to move defuse-settings aside"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        *shelf_ = eng::MemoryShelf();
+        shelf_->items[kKey] = "not a settings text";
+        c.fill(*shelf_);
+        const auto before = shelf_->items;
+        lines_.clear();
+        open();
+        EXPECT_EQ(lines_,
+                  (std::vector<std::string>{"engine: settings: defuse-settings is not a settings file; starting empty",
+                                            std::string("engine: settings: ") + c.why +
+                                                "; it is left as it is, and nothing is saved there this run"}));
+        lines_.clear();
+        EXPECT_FALSE(start_first_run());
+        EXPECT_EQ(lines_, std::vector<std::string>{"engine: settings: defuse-settings not saved: it is not a settings "
+                                                   "file and could not be moved aside; the game plays on with the "
+                                                   "values in memory"});
+        EXPECT_TRUE(shelf_->items == before) << "the storage changed";
+    }
+}
+
+// Another page (a second tab) saved between this store's load and its save:
+// the save reads the storage again and merges; a text another page damaged
+// meanwhile is kept aside first.
+TEST_F(StoreOverMemory, ASaveReadsTheStorageAgainAndKeepsWhatAnotherPageSaved) {
+    eng::SettingsRules rules;
+    rules.merge = [](const eng::SettingsValues& stored, eng::SettingsValues& values) {
+        values.set_int("Get_Level", std::max(stored.get_int("Get_Level"), values.get_int("Get_Level")));
+    };
+    store().open(std::make_unique<eng::MemoryStorage>(shelf_, kKey), rules);
+    {
+        eng::SettingsStore other;
+        other.open(std::make_unique<eng::MemoryStorage>(shelf_, kKey));
+        other.set_int("Get_Level", 7);
+        other.set_bool("theirs", true);
+        ASSERT_TRUE(other.flush());
+    }
+    store().set_int("Get_Level", 2);
+    ASSERT_TRUE(store().flush());
+    EXPECT_EQ(held(), "# defuse settings 1\nGet_Level int 7\ntheirs bool true\n");
+
+    shelf_->items[kKey] = "damaged by another page";
+    lines_.clear();
+    ASSERT_TRUE(store().flush());
+    EXPECT_EQ(lines_,
+              (std::vector<std::string>{"engine: settings: defuse-settings is not a settings file now",
+                                        "engine: settings: moved defuse-settings aside to defuse-settings.corrupt"}));
+    EXPECT_EQ(held("defuse-settings.corrupt"), "damaged by another page");
+    EXPECT_EQ(held(), "# defuse settings 1\nGet_Level int 7\ntheirs bool true\n");
+
+    // Storage that became unreadable since the load is left as it is.
+    shelf_->unreadable = "the browser refuses storage to this page";
+    lines_.clear();
+    EXPECT_FALSE(store().flush());
+    EXPECT_EQ(lines_, std::vector<std::string>{"engine: settings: defuse-settings not saved: cannot read it now: the "
+                                               "browser refuses storage to this page; it is left as it is; the game "
+                                               "plays on with the values in memory"});
 }
 
 class ServicesStoreDefaultPath : public ::testing::Test {

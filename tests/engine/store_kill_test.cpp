@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <signal.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -17,6 +18,8 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <functional>
 #include <random>
 #include <sstream>
 #include <string>
@@ -26,6 +29,7 @@
 #include "engine/log.h"
 #include "engine/settings_store.h"
 #include "tests/support/child_process.h"
+#include "tests/support/file_text.h"
 #include "tests/support/temp_folder.h"
 
 namespace fs = std::filesystem;
@@ -218,12 +222,18 @@ protected:
                     rounds, replay().c_str(), seen, leftovers);
     }
 
+    // Rounds of two children saving one file at once (count_forever), killed
+    // together, each round after `before_round`; the file is checked after
+    // each round, and counts_ holds what it showed last.
+    void two_savers(int rounds, const std::function<void()>& before_round);
+
     TempFolder folder_{"kill"};
     const std::string dir_ = folder_.path();
     std::uint64_t seed_ = 0;
     std::mt19937_64 random_;
     int kills_ = 0;
     std::string skipped_;
+    int counts_[2] = {-1, -1};
 };
 
 TEST_F(StoreKill, EveryKillLeavesTheLastCompleteSaveOrTheOneUnderway) {
@@ -282,27 +292,31 @@ TEST_F(StoreKill, AReadOnlyFolderKeepsItsFileThroughEveryKill) {
 // process's last finished save (or the one it was in the middle of), and
 // neither ever writes the other's count back down.
 int count_forever(const std::string& path, const std::string& own, int report) {
-    eng::SettingsStore& store = eng::SettingsStore::instance();
-    store.on_merge = [](const eng::SettingsValues& file, eng::SettingsValues& values) {
+    eng::SettingsRules rules;
+    rules.merge = [](const eng::SettingsValues& file, eng::SettingsValues& values) {
         for (const char* key : {"a", "b"})
             values.set_int(key, std::max(file.get_int(key, -1), values.get_int(key, -1)));
     };
-    store.open(path);
+    eng::SettingsStore& store = eng::SettingsStore::instance();
+    store.open(path, rules);
     for (int n = store.get_int(own, -1) + 1;; ++n) {
         store.set_int(own, n);
         if (store.flush()) write_report(report, "saved " + std::to_string(n) + "\n");
     }
 }
 
-TEST_F(StoreKill, TwoProcessesSavingOneFileNeverLowerEachOther) {
+void StoreKill::two_savers(int rounds, const std::function<void()>& before_round) {
     const std::string path = dir_ + "/settings.txt";
     const char* const keys[] = {"a", "b"};
-    int seen[2] = {-1, -1};
-    for (int round = 0; round < 60 && !HasFailure(); ++round) {
+    for (int round = 0; round < rounds && !HasFailure(); ++round) {
         SCOPED_TRACE("kill " + std::to_string(round + 1) + ", " + replay());
+        if (before_round) before_round();
         pid_t pids[2];
         int fds[2];
-        for (int i = 0; i < 2; ++i) {
+        // Each starts first every other round: the first to start is the
+        // first to take the lock.
+        for (int n = 0; n < 2; ++n) {
+            const int i = n ^ (round & 1);
             const std::string own = keys[i];
             pids[i] = start_child([&path, own](int report) { return count_forever(path, own, report); }, &fds[i]);
             ASSERT_GT(pids[i], 0);
@@ -318,7 +332,7 @@ TEST_F(StoreKill, TwoProcessesSavingOneFileNeverLowerEachOther) {
             const ChildReport report = parse_report(read_to_end(fds[i]));
             ::close(fds[i]);
             EXPECT_EQ(report.logged, "");
-            last[i] = report.last_saved != -2 ? report.last_saved : seen[i];
+            last[i] = report.last_saved != -2 ? report.last_saved : counts_[i];
         }
         std::string logged;
         eng::set_log_sink([&logged](const std::string&, const std::string& line) { logged += line + "\n"; });
@@ -330,11 +344,37 @@ TEST_F(StoreKill, TwoProcessesSavingOneFileNeverLowerEachOther) {
             const int held = file.get_int(keys[i], -1);
             EXPECT_TRUE(held == last[i] || held == last[i] + 1)
                 << "the file holds " << keys[i] << " " << held << "; its last finished save was " << last[i];
-            EXPECT_GE(held, seen[i]) << keys[i] << " went down";
-            seen[i] = held;
+            EXPECT_GE(held, counts_[i]) << keys[i] << " went down";
+            counts_[i] = held;
         }
     }
-    std::printf("[ figures  ] 60 rounds (%s), the counts at %d and %d\n", replay().c_str(), seen[0], seen[1]);
+    std::printf("[ figures  ] %d rounds (%s), the counts at %d and %d\n", rounds, replay().c_str(), counts_[0],
+                counts_[1]);
+}
+
+TEST_F(StoreKill, TwoProcessesSavingOneFileNeverLowerEachOther) { two_savers(60, nullptr); }
+
+// A link left at the temporary path before each round, to a file outside
+// the settings folder: both savers clear it out of their way, they still
+// take turns, both save, and the file it leads to is never written.
+TEST_F(StoreKill, TwoProcessesTakeTurnsPastALinkLeftAtTheTemporaryPath) {
+    const fs::path outside = fs::path(dir_) / "elsewhere";
+    fs::create_directories(outside);
+    const std::string kept = (outside / "kept.txt").string();
+    { std::ofstream(kept) << "another program's file"; }
+    const std::string temp = dir_ + "/settings.txt.tmp";
+    int links = 0;
+    two_savers(40, [&] {
+        struct stat st;
+        if (::lstat(temp.c_str(), &st) == 0) return;
+        ASSERT_EQ(::symlink(kept.c_str(), temp.c_str()), 0);
+        ++links;
+    });
+    EXPECT_GT(links, 1) << "the link was never cleared away";
+    EXPECT_GT(counts_[0], 0) << "a saves nothing";
+    EXPECT_GT(counts_[1], 0) << "b saves nothing";
+    EXPECT_EQ(file_text(kept), "another program's file");
+    EXPECT_EQ(entries(outside), std::vector<std::string>{"kept.txt"});
 }
 
 }  // namespace

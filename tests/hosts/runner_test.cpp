@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "app/game_reset.h"
 #include "engine/engine.h"
 #include "hosts/common/asset_folder.h"
 #include "hosts/common/options.h"
@@ -202,7 +203,7 @@ TEST_F(RunnerTest, HelpAndBadOptions) {
 }
 
 TEST(ConfigureEngine, AppliesWindowAssetsStoreAndRandomValues) {
-    eng::reset_engine();
+    reset_game();
     HostOptions options;
     std::string error;
     ASSERT_TRUE(parse_host_options({"--window", "1280x720", "--assets", "/tmp", "--store", "/tmp/x/settings.txt",
@@ -218,7 +219,7 @@ TEST(ConfigureEngine, AppliesWindowAssetsStoreAndRandomValues) {
     const std::uint32_t seeded = random.next();
     random.seed(9);
     EXPECT_EQ(random.next(), seeded);  // seeded draws follow the list
-    eng::reset_engine();
+    reset_game();
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "app/game_reset.h"
 #include "engine/engine.h"
 #include "hosts/common/script.h"
 #include "hosts/headless/runner.h"
@@ -108,7 +109,7 @@ TEST(ScriptInput, EachFaultStopsTheRunWithStatusTwoAndSaysWhy) {
     };
     for (const Fault& f : faults) {
         SCOPED_TRACE(f.name);
-        eng::reset_engine();
+        reset_game();
         Input in = f.stdin ? f.stdin(dir) : text("");
         std::ostringstream out, err;
         const int status =

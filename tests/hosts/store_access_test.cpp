@@ -254,4 +254,84 @@ TEST_P(StorePathKind, TheGamePlaysOnAndThePathStaysAsItWas) {
 INSTANTIATE_TEST_SUITE_P(Kinds, StorePathKind, ::testing::ValuesIn(kStorePaths),
                          [](const ::testing::TestParamInfo<StorePath>& info) { return std::string(info.param.name); });
 
+// What a person, a backup tool or another program may have left where the
+// game writes its temporary file: `outside` is a folder beside the game's,
+// whose files the game must never touch. "" when it made it, else why not.
+struct StaleTemp {
+    const char* name;
+    std::string (*make)(const std::string& temp, const std::string& outside);
+};
+
+void PrintTo(const StaleTemp& c, std::ostream* os) { *os << c.name; }
+
+const StaleTemp kStaleTemps[] = {
+    {"LinkToAMissingFile",
+     [](const std::string& temp, const std::string& outside) {
+         return ::symlink((outside + "/gone").c_str(), temp.c_str()) == 0 ? "" : failed("symlink");
+     }},
+    {"LinkToAFileElsewhere",
+     [](const std::string& temp, const std::string& outside) {
+         return ::symlink((outside + "/kept.txt").c_str(), temp.c_str()) == 0 ? "" : failed("symlink");
+     }},
+    {"Fifo", [](const std::string& temp,
+                const std::string&) { return ::mkfifo(temp.c_str(), 0644) == 0 ? "" : failed("mkfifo"); }},
+    {"EmptyFolder", [](const std::string& temp,
+                       const std::string&) { return ::mkdir(temp.c_str(), 0755) == 0 ? "" : failed("mkdir"); }},
+    {"FileOfOldData",
+     [](const std::string& temp, const std::string&) {
+         std::ofstream(temp) << "# defuse settings 1\nGet_Level int 8\n";
+         return std::string();
+     }},
+};
+
+class StaleTempKind : public ::testing::TestWithParam<StaleTemp> {};
+
+// A first run beside a stale temporary file: its first-run save lands in
+// the settings file and the next run starts as a later run, with nothing
+// left beside the file and nothing outside its folder changed.
+TEST_P(StaleTempKind, TheRunsSavesLandInTheSettingsFile) {
+    const StaleTemp& c = GetParam();
+    TempFolder temp("stale-temp");
+    ASSERT_FALSE(temp.path().empty());
+    const std::string game = temp.path() + "/game", outside = temp.path() + "/elsewhere";
+    fs::create_directories(game);
+    fs::create_directories(outside);
+    std::ofstream(outside + "/kept.txt") << "another program's file";
+    const std::string store = game + "/settings.txt";
+    const std::string why = c.make(store + ".tmp", outside);
+    if (!why.empty()) GTEST_SKIP() << "cannot make the case here: " << why;
+    const std::string kept = state_of(outside + "/kept.txt");
+    const std::string script = temp.path() + "/script.txt";
+    std::ofstream(script) << kToTheMap;
+
+    auto run = [&] {
+        return run_in_child(
+            [&](int report) {
+                ::dup2(report, 1);
+                ::dup2(report, 2);
+                return exec_program({DEFUSE_HEADLESS_BINARY, "--seed", "3", "--store", store, "--script", script});
+            },
+            ChildLimits{60.0, 1024});
+    };
+    const ChildResult first = run();
+    ASSERT_EQ(first.stopped, "") << "the game hung";
+    ASSERT_TRUE(first.exited && first.status == 0) << first.output;
+    EXPECT_EQ(first.output.find("settings: "), std::string::npos) << first.output;
+    EXPECT_NE(first.output.find(" store flush\n"), std::string::npos) << first.output;
+    EXPECT_EQ(file_text(store),
+              "# defuse settings 1\nGet_Current_Level int 1\nGet_Level int 0\n"
+              "isRunMoreThanOnce bool true\n");
+    EXPECT_EQ(entries(game), std::vector<std::string>{"settings.txt"});
+    EXPECT_EQ(entries(outside), std::vector<std::string>{"kept.txt"});
+    EXPECT_EQ(state_of(outside + "/kept.txt"), kept);
+    EXPECT_EQ(file_text(outside + "/kept.txt"), "another program's file");
+
+    const ChildResult again = run();
+    ASSERT_TRUE(again.exited && again.status == 0) << again.output;
+    EXPECT_EQ(again.output.find(" store "), std::string::npos) << "a later run writes nothing: " << again.output;
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, StaleTempKind, ::testing::ValuesIn(kStaleTemps),
+                         [](const ::testing::TestParamInfo<StaleTemp>& info) { return std::string(info.param.name); });
+
 }  // namespace

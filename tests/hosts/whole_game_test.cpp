@@ -344,4 +344,43 @@ TEST_F(WholeGameTest, TwoGamesOnOneFileNeverLowerEachOthersProgress) {
     }
 }
 
+// A settings file just under the 1 MiB a load reads, nearly all of it keys
+// the game does not use (another program's, say). The game's own saves add
+// its keys; the file it writes must still load, so that the next run shows
+// the progress this one saved: level 2 opens from the map.
+TEST_F(WholeGameTest, AFileNearTheReadLimitKeepsTheProgressOfEveryRun) {
+    constexpr std::size_t kReadLimit = 1u << 20;
+    std::string text = "# defuse settings 1\n";
+    for (int i = 0; text.size() + 32 <= kReadLimit; ++i) text += eng::format("other_program_key_%07d int 1\n", i);
+    ASSERT_LE(text.size(), kReadLimit);
+    std::ofstream(store(), std::ios::binary) << text;
+
+    const std::vector<LevelRoute> first = {route_of(1)};
+    const std::vector<std::string> events =
+        play("first", std::string(kToTheMap) + level_script(first[0]) + "quit\n", random_values(first));
+    EXPECT_NE(std::find(events.begin(), events.end(), "store set Get_Current_Level 2"), events.end());
+    int dropped_lines = 0;
+    for (const std::string& e : events) {
+        if (starts_with(e, "log settings: ")) {
+            EXPECT_NE(e.find("keys the game does not use dropped"), std::string::npos) << e;
+            ++dropped_lines;
+        }
+    }
+    EXPECT_EQ(dropped_lines, 1) << "only the save that outgrew the limit drops keys";
+    EXPECT_LE(file_text(store()).size(), kReadLimit);
+
+    const std::vector<std::string> again = play("again", std::string(kToTheMap) + "dump\nquit\n", "0");
+    for (const std::string& e : again) EXPECT_FALSE(starts_with(e, "log settings: ")) << e;
+    EXPECT_NE(std::find(again.begin(), again.end(), "log Get_Level============================================1"),
+              again.end());
+    for (int level = 1; level <= kLevelCount; ++level) {
+        const std::string button = "sprite \"Level_" + std::to_string(level) + ".png\"";
+        const auto line = std::find_if(again.begin(), again.end(), [&button](const std::string& e) {
+            return starts_with(e, "dump ") && e.find(button) != std::string::npos;
+        });
+        ASSERT_NE(line, again.end()) << button;
+        EXPECT_NE(line->find(level <= 2 ? "opacity 255" : "opacity 100"), std::string::npos) << *line;
+    }
+}
+
 }  // namespace

@@ -4,7 +4,9 @@
 # stops. dpkg-query, apt-get, sudo and id are stand-ins that record calls.
 set -uo pipefail
 deps="$(cd "$(dirname "$0")/../../scripts" && pwd)/deps.sh"
-work="$(mktemp -d)"
+# Without its own folder every path below would be one of the machine's own
+# ("$work/bin" is /bin): stop first.
+work="$(mktemp -d)" && [ -n "$work" ] && [ -d "$work" ] || { echo "deps_test: cannot make a temporary folder" >&2; exit 1; }
 trap 'rm -rf "$work"' EXIT
 failures=0
 

@@ -4,21 +4,21 @@
 #include <filesystem>
 #include <functional>
 
+#include "app/game_reset.h"
+#include "app/game_settings.h"
 #include "app/scene_wiring.h"
-#include "common/game_state.h"
 
 #ifndef DEFUSE_ASSETS_DIR
 #error "DEFUSE_ASSETS_DIR must name the project's assets folder"
 #endif
 
 void GameHarness::SetUp() {
-    eng::reset_engine();
-    reset_game_state();
+    reset_game();
     wire_scenes();
     ASSERT_FALSE(temp_folder_.path().empty());
     temp_dir_ = temp_folder_.path();
     store_path_ = temp_dir_ + "/settings.txt";
-    eng::SettingsStore::instance().open(store_path_);
+    open_game_settings(store_path_);
     eng::Assets& assets = eng::Assets::instance();
     assets.set_search_paths({DEFUSE_ASSETS_DIR});
     assets.load_manifest(std::string(DEFUSE_ASSETS_DIR) + "/manifest.txt");
@@ -33,8 +33,7 @@ void GameHarness::SetUp() {
 }
 
 void GameHarness::TearDown() {
-    eng::reset_engine();
-    reset_game_state();
+    reset_game();
     eng::set_log_sink(nullptr);
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 // A headless game on the virtual clock: chosen window, scripted random
-// values, a temporary settings file, and captured log, sound and ad calls.
+// values, a temporary settings file opened as the hosts open the game's
+// (app/game_settings.h), and captured log, sound and ad calls.
 // Touches are given at design points of the 1024 x 768 canvas.
 #include <gtest/gtest.h>
 

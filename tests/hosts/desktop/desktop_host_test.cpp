@@ -6,12 +6,13 @@
 #include <stdlib.h>
 
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "app/game_app.h"
-#include "common/game_state.h"
+#include "app/game_reset.h"
 #include "engine/engine.h"
 #include "hosts/common/game_start.h"
 #include "hosts/desktop/desktop_host.h"
@@ -89,7 +90,7 @@ protected:
         // driver is loaded, so none of the leaks some leave behind at exit.
         setenv("SDL_RENDER_DRIVER", "software", 1);
         setenv("SDL_FRAMEBUFFER_ACCELERATION", "0", 1);
-        eng::reset_engine();
+        reset_game();
         eng::set_log_sink([this](const std::string&, const std::string& text) { log.push_back(text); });
         ASSERT_FALSE(folder_.path().empty());
         temp = folder_.path();
@@ -98,7 +99,7 @@ protected:
     }
     void TearDown() override {
         host.reset();
-        eng::reset_engine();
+        reset_game();
         eng::set_log_sink(nullptr);
     }
     // As main() starts the game: the host's view comes between the game's
@@ -232,8 +233,7 @@ TEST_F(DesktopHostTest, TheGameStartsInTheHostsViewAndMakesNoneOfItsOwn) {
     EXPECT_EQ(eng::Director::instance().view()->title(), "defuse");
     EXPECT_STREQ(SDL_GetWindowTitle(host->window()), "defuse");
     host.reset();
-    eng::reset_engine();
-    reset_game_state();
+    reset_game();
 }
 
 // Mouse presses reach the game at the design points they stand over, on a
@@ -482,13 +482,14 @@ TEST_F(DesktopHostTest, EscapeAndClosingQuitWithoutFlushing) {
 // The terminal shows what the player must know (a missing asset, a save
 // that failed) and, only with --verbose, the game's own debug lines.
 TEST_F(DesktopHostTest, TheGamesDebugLogReachesTheTerminalOnlyWhenVerbose) {
-    // A store whose temporary file cannot be made: every save fails.
-    std::filesystem::create_directories(options.host.store + ".tmp");
+    // A store whose folder cannot be made (a file stands in its place):
+    // every save fails.
+    std::ofstream(temp + "/blocker") << "a file where the store's folder should be";
+    options.host.store = temp + "/blocker/settings.txt";
     options.host.window = eng::Size(800, 600);
     for (const bool verbose : {false, true}) {
         SCOPED_TRACE(verbose ? "--verbose" : "quiet");
-        eng::reset_engine();
-        reset_game_state();
+        reset_game();
         options.verbose = verbose;
         testing::internal::CaptureStderr();
         {
@@ -500,8 +501,7 @@ TEST_F(DesktopHostTest, TheGamesDebugLogReachesTheTerminalOnlyWhenVerbose) {
             eng::log("X==>%f,Y==%f", 1.0, 2.0);
         }
         const std::string err = testing::internal::GetCapturedStderr();
-        eng::reset_engine();
-        reset_game_state();
+        reset_game();
         EXPECT_NE(err.find("engine: missing asset: no-such-image.png\n"), std::string::npos) << err;
         EXPECT_NE(err.find("engine: settings: " + options.host.store + " not saved: "), std::string::npos) << err;
         for (const char* debug : {"main: creating the application\n", "defuse: Get_Level====", "defuse: X==>1.0"})

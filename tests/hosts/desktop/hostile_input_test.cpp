@@ -19,7 +19,7 @@
 #include <vector>
 
 #include "app/game_app.h"
-#include "common/game_state.h"
+#include "app/game_reset.h"
 #include "engine/engine.h"
 #include "hosts/common/drawing/stand_in.h"
 #include "hosts/common/game_start.h"
@@ -221,8 +221,7 @@ TEST(DesktopRecords, EachFrameClearsTheRecordsOfSoundAndAds) {
     setenv("SDL_VIDEODRIVER", "dummy", 0);
     setenv("SDL_AUDIODRIVER", "dummy", 0);
     TempFolder folder("desktop-records");
-    eng::reset_engine();
-    reset_game_state();
+    reset_game();
     eng::set_log_sink([](const std::string&, const std::string&) {});
     desktop::DesktopOptions options;
     options.host.store = folder.path() + "/settings.txt";
@@ -243,8 +242,7 @@ TEST(DesktopRecords, EachFrameClearsTheRecordsOfSoundAndAds) {
         EXPECT_TRUE(eng::AudioEngine::instance().calls().empty());
         EXPECT_TRUE(eng::Ads::instance().calls().empty());
     }
-    eng::reset_engine();
-    reset_game_state();
+    reset_game();
     eng::set_log_sink(nullptr);
 }
 

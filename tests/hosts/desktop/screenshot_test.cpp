@@ -17,7 +17,7 @@
 #include <vector>
 
 #include "app/game_app.h"
-#include "common/game_state.h"
+#include "app/game_reset.h"
 #include "engine/engine.h"
 #include "hosts/common/drawing/stand_in.h"
 #include "hosts/common/game_start.h"
@@ -83,15 +83,13 @@ protected:
         setenv("SDL_AUDIODRIVER", "dummy", 0);
         ASSERT_FALSE(folder_.path().empty());
         temp_ = folder_.path();
-        eng::reset_engine();
-        reset_game_state();
+        reset_game();
         eng::set_log_sink([](const std::string&, const std::string&) {});
     }
     void TearDown() override {
         host_.reset();
         app_.reset();
-        eng::reset_engine();
-        reset_game_state();
+        reset_game();
         eng::set_log_sink(nullptr);
     }
 

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "app/game_app.h"
+#include "app/game_settings.h"
 #include "common/game_state.h"
 #include "screens/level_screen.h"
 #include "stages/defusal/defusal_tables.h"
@@ -234,10 +235,12 @@ INSTANTIATE_TEST_SUITE_P(
 
 // Played twice: each completion of the last level saves the level before
 // it again and never writes the frontier, so the map's last button stays
-// unlocked by "Get_Level".
+// unlocked by "Get_Level" (the pair the file keeps is the last two levels).
 TEST_F(DefusalProgress, TheLastLevelSavesTheOneBeforeItAndNeverWritesTheFrontier) {
     const int last = level_count();
     eng::SettingsStore& store = eng::SettingsStore::instance();
+    std::vector<std::string> sets;
+    store.on_set = [&sets](const std::string& key, const std::string& value) { sets.push_back(key + " " + value); };
     Current_Level_Int = last;
     Level_Selection = last - 1;
     for (int round = 0; round < 2; ++round) {
@@ -253,8 +256,10 @@ TEST_F(DefusalProgress, TheLastLevelSavesTheOneBeforeItAndNeverWritesTheFrontier
         EXPECT_EQ(Level_Selection, last - 1);
         EXPECT_EQ(Current_Level_Int, last);
         EXPECT_EQ(progress_lines(log_lines()), std::vector<std::string>{std::to_string(last - 1)});
+        EXPECT_EQ(sets, std::vector<std::string>{"Get_Level " + std::to_string(last - 1)});
+        sets.clear();
         EXPECT_EQ(store.get_int("Get_Level"), last - 1);
-        EXPECT_FALSE(store.has_key("Get_Current_Level"));
+        EXPECT_EQ(store.get_int("Get_Current_Level"), last);
         step_seconds(2.0);
         EXPECT_EQ(screen_name(), "Level_Screen");
     }
@@ -268,14 +273,18 @@ TEST_F(DefusalProgress, TheLastLevelKeepsTheFrontier) {
     Current_Level_Int = 10;
     Level_Selection = 10;
     eng::SettingsStore& store = eng::SettingsStore::instance();
+    std::vector<std::string> sets;
+    store.on_set = [&sets](const std::string& key, const std::string& value) { sets.push_back(key + " " + value); };
     for (int round = 0; round < 2; ++round) {
         clear_records();
         stage_save_progress(last);
         EXPECT_EQ(Level_Selection, 9);
         EXPECT_EQ(Current_Level_Int, 10);
         EXPECT_EQ(log_lines(), std::vector<std::string>{"9"});
+        EXPECT_EQ(sets, std::vector<std::string>{"Get_Level 9"});
+        sets.clear();
         EXPECT_EQ(store.get_int("Get_Level"), 9);
-        EXPECT_FALSE(store.has_key("Get_Current_Level"));
+        EXPECT_EQ(store.get_int("Get_Current_Level"), 10);
     }
 }
 
@@ -292,10 +301,9 @@ protected:
     // Also a restart: what a new process of the game does with the file.
     void start_game(const std::string& file) {
         reset_game_state();
-        eng::SettingsStore& store = eng::SettingsStore::instance();
-        store.reset();
         std::ofstream(store_path(), std::ios::trunc) << file;
-        store.open(store_path());
+        open_game_settings(store_path());
+        eng::SettingsStore& store = eng::SettingsStore::instance();
         store.on_set = [this](const std::string& key, const std::string& value) {
             store_events_.push_back("set " + key + " " + value);
         };
