@@ -100,11 +100,13 @@ public:
 
 private:
     bool fail(const std::string& message);
-    // The steps of open(): SDL's video and images, refused where there is no
-    // display to show the window on; then the hidden window at its size, and
-    // its renderer except for a screenshot run.
+    // The steps of open: SDL's video and image loading; a display that
+    // shows something (or a run that needs none); the window of the game's
+    // size; its renderer and the frame drawn into it.
     bool start_video();
-    bool make_window();
+    bool check_display();
+    bool open_window();
+    bool open_renderer();
     bool screenshot_run() const { return !options_.screenshot_path.empty(); }
     void close();
     void update_life_cycle();
