@@ -8,8 +8,8 @@
 // is never lost and never stuck; and no save writes less progress than the
 // file holds. A key past its range shows every level cleared (the level map
 // opens all of them from the last but one on), a key below it none; a key
-// that holds no number shows nothing. `levels` is the number of levels of the game (the level list's
-// count, which app/ passes in).
+// that holds no number shows nothing. `levels` is the number of levels of
+// the game (the level list's count, which app/ passes in).
 #include "engine/settings_store.h"
 
 // The levels cleared that the pair in these values shows: the higher of

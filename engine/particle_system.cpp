@@ -43,8 +43,8 @@ bool element_number(const XmlElement& e, double* out) {
 
 float clamp01(float v) { return std::clamp(v, 0.f, 1.f); }
 
-// The float a key sets in c, or null for a key that sets none: the rest
-// of the usual set is skipped.
+// The field of a configuration that a key of the file sets to a number; null
+// for any other key.
 float* float_field(const std::string& key, ParticleConfig& c) {
     struct FloatKey {
         const char* key;
@@ -96,7 +96,8 @@ float* float_field(const std::string& key, ParticleConfig& c) {
     return nullptr;
 }
 
-// One key and the element after it.
+// Sets what one key of the file gives; a value of the wrong kind, or a key
+// the engine does not use, changes nothing.
 void apply_key(const std::string& key, const XmlElement& value, ParticleConfig& c) {
     if (key == "textureFileName") {
         c.texture_file = value.text;

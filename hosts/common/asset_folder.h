@@ -2,7 +2,7 @@
 // Where the game's own assets (the image manifest and the particle
 // definitions) lie: found from where the running program lies, so that the
 // build tree and an installed tree both work and either can be moved. The
-// layout itself is written once, in assets/assets.cmake:
+// layout itself is written once, in the top CMakeLists.txt:
 //   build tree:     BUILD/defuse,      BUILD/share/defuse
 //   installed tree: PREFIX/bin/defuse, PREFIX/share/defuse
 // Programs one folder below the build tree's top (tests, benchmarks) find

@@ -53,7 +53,21 @@ bool DesktopHost::open() {
     const std::string assets = options_.host.assets.empty() ? game_assets_dir() : options_.host.assets;
     std::string why;
     if (!readable_folder(assets, &why)) return fail("cannot read the asset folder " + assets + ": " + why);
+    if (!start_video() || !check_display() || !open_window()) return false;
+    window_resized();
 
+    // The engine's services, set up before the game starts, as every host does.
+    configure_engine(options_.host);
+    // A screenshot run makes no sound; elsewhere a missing device only
+    // means silence.
+    if (!screenshot_run() && audio_.open()) {
+        audio_.set_muted(options_.mute);
+        eng::AudioEngine::instance().set_backend(&audio_);
+    }
+    return true;
+}
+
+bool DesktopHost::start_video() {
     // A finger is a finger: the mouse must not turn into touch events too.
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
@@ -64,19 +78,26 @@ bool DesktopHost::open() {
     sdl_ = true;
     IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG);
     image_ = true;
+    return true;
+}
 
-    const bool screenshot = !options_.screenshot_path.empty();
+bool DesktopHost::check_display() {
     // Without a display (a remote shell) SDL falls back on its own to a
     // driver that shows nothing, and the game would run unseen until killed.
     // A driver the user chose, or a screenshot run, is meant.
     const char* chosen = std::getenv("SDL_VIDEODRIVER");
     const char* driver = SDL_GetCurrentVideoDriver();
     const bool unseen = driver && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0);
-    if (unseen && (!chosen || !*chosen) && !screenshot) {
+    if (unseen && (!chosen || !*chosen) && !screenshot_run()) {
         return fail(std::string("no display to open a window on (SDL could only offer its ") + driver +
                     " driver): play where a desktop is, or from one over ssh -X; a run with --script FILE "
                     "--screenshot FILE.png needs no display");
     }
+    return true;
+}
+
+bool DesktopHost::open_window() {
+    const bool screenshot = screenshot_run();
     if (options_.fullscreen && !screenshot) {
         SDL_DisplayMode mode;
         if (SDL_GetDesktopDisplayMode(0, &mode) != 0)
@@ -94,24 +115,16 @@ bool DesktopHost::open() {
                                static_cast<int>(windowed_.width), static_cast<int>(windowed_.height), flags);
     if (!window_) return fail(std::string("cannot create the window: ") + SDL_GetError());
     // A screenshot run draws into a surface of its own (write_screenshot).
-    if (!screenshot) {
-        renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
-        if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
-        if (!renderer_) return fail(std::string("cannot create a renderer for the window: ") + SDL_GetError());
-        SDL_RendererInfo info;
-        vsync_ = SDL_GetRendererInfo(renderer_, &info) == 0 && (info.flags & SDL_RENDERER_PRESENTVSYNC);
-        frame_ = std::make_unique<FrameRenderer>(renderer_);
-    }
-    window_resized();
+    return screenshot || open_renderer();
+}
 
-    // The engine's services, set up before the game starts, as every host does.
-    configure_engine(options_.host);
-    // A screenshot run makes no sound; elsewhere a missing device only
-    // means silence.
-    if (!screenshot && audio_.open()) {
-        audio_.set_muted(options_.mute);
-        eng::AudioEngine::instance().set_backend(&audio_);
-    }
+bool DesktopHost::open_renderer() {
+    renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+    if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+    if (!renderer_) return fail(std::string("cannot create a renderer for the window: ") + SDL_GetError());
+    SDL_RendererInfo info;
+    vsync_ = SDL_GetRendererInfo(renderer_, &info) == 0 && (info.flags & SDL_RENDERER_PRESENTVSYNC);
+    frame_ = std::make_unique<FrameRenderer>(renderer_);
     return true;
 }
 

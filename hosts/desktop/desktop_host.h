@@ -101,6 +101,14 @@ public:
 
 private:
     bool fail(const std::string& message);
+    // The steps of open: SDL's video and image loading; a display that
+    // shows something (or a run that needs none); the window of the game's
+    // size; its renderer and the frame drawn into it.
+    bool start_video();
+    bool check_display();
+    bool open_window();
+    bool open_renderer();
+    bool screenshot_run() const { return !options_.screenshot_path.empty(); }
     void close();
     void update_life_cycle();
     void queue(const std::vector<TouchEvent>& touches);
