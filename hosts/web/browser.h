@@ -14,9 +14,8 @@ void web_console(int level, const char* text);
 // The viewport's size in CSS pixels.
 void web_viewport_size(double* width, double* height);
 // Places the canvas's CSS box at that rectangle of the viewport, its
-// backing store the box times devicePixelRatio; the canvas's pixel size
-// comes back.
-void web_place_canvas(int x, int y, int width, int height, int* pixel_width, int* pixel_height);
+// backing store the box times devicePixelRatio.
+void web_place_canvas(int x, int y, int width, int height);
 // After each frame stepped and drawn: window.defuse.frames, and the page's
 // state "running" at the first.
 void web_frame_drawn();
@@ -38,43 +37,52 @@ int web_storage_write(const char* key, const char* text, char** why);
 int web_storage_move_aside(const char* key, int last, char** where, char** why);
 
 // --- the canvas (js/canvas.js) -----------------------------------------------
-// Clears the canvas to black for a new frame.
+// Positions are canvas pixels from the game area's top left corner, y down;
+// images are the page's, by an id from 0, -1 for none.
+// The canvas's backing store, in pixels.
+void web_canvas_size(int* width, int* height);
+// A new frame: the whole canvas cleared to black.
 void web_canvas_begin();
-// An image from straight-alpha RGBA pixels, row by row from the top; its id.
+// Where the game shows on the canvas: later positions are from its corner,
+// and nothing is drawn outside it until the next call or web_canvas_end.
+void web_canvas_set_area(int x, int y, int width, int height);
+void web_canvas_end();
+// An image from straight-alpha RGBA pixels, row by row from the top.
 int web_canvas_image_from_pixels(const std::uint8_t* rgba, int width, int height);
 // The image the page decoded from that file of the asset folder while
-// loading, or -1 when there is none (not an image the browser reads).
-int web_canvas_image_from_file(const char* path);
-// Draws the image's sub-rectangle (image pixels) into the rectangle
-// (0, 0)-(width, height) of the space the affine a b c d e f takes to
-// canvas pixels, at an opacity of 0 to 1 and multiplied by a tint.
-void web_canvas_draw_image(int image, float sx, float sy, float sw, float sh, float a, float b, float c, float d,
-                           float e, float f, float width, float height, float alpha, int red, int green, int blue);
-// Many copies of one image, each upright: per copy x, y, side (canvas
-// pixels, top left corner), red, green, blue (0 to 255), alpha (0 to 1).
-void web_canvas_draw_copies(int image, const float* copies, int count);
-// Text at (0, 0) of the space the affine takes to canvas pixels, its
-// middle on that line; align 0 left, 1 centre, 2 right of the point.
-void web_canvas_fill_text(const char* text, const char* font_file, float pixel_size, int align, float a, float b,
-                          float c, float d, float e, float f, float alpha, int red, int green, int blue);
-// Width of the text at that size, in the same units.
-float web_canvas_measure_text(const char* text, const char* font_file, float pixel_size);
-// A rectangle of canvas pixels, filled.
-void web_canvas_fill_rect(float x, float y, float width, float height, int red, int green, int blue, float alpha);
-// Until web_canvas_unclip, drawing shows only inside the wedge of the
-// circle (cx, cy, radius) from one angle to the other (radians, clockwise
-// on screen), in the space the affine takes to canvas pixels.
-void web_canvas_clip_wedge(float a, float b, float c, float d, float e, float f, float cx, float cy, float radius,
-                           float from, float to);
-void web_canvas_unclip();
+// loading, and its size, or -1 when there is none (not an image the
+// browser reads).
+int web_canvas_image_from_file(const char* path, int* width, int* height);
 // Lets an image go.
 void web_canvas_forget(int image);
-// Paints the stand-in of an image the asset folder lacks, w x h pixels, in
-// the shape the manifest gives; a blade reaches to its tip (image pixels
-// from the bottom left, y up). Its id, and the part of the box it covers
-// (x, y from the bottom left, width, height) in area.
-int web_canvas_stand_in(const char* file, int width, int height, const char* shape, float tip_x, float tip_y,
-                        float* area);
+// The image's part (u0, v0)-(u1, v1), fractions of its size from its top
+// left, over the unit square that the affine a b c d e f takes to the
+// canvas, at an opacity of 0 to 1 and multiplied by a tint.
+void web_canvas_draw_image(int image, float u0, float v0, float u1, float v1, float a, float b, float c, float d,
+                           float e, float f, float alpha, int red, int green, int blue);
+// Many copies of one image, each upright: per copy x, y, width, height
+// (its top left corner and size), red, green, blue (0 to 255), alpha (0 to
+// 1).
+void web_canvas_draw_copies(int image, const float* copies, int count);
+// A rectangle, filled and blended over what is there.
+void web_canvas_fill_rect(float x, float y, float width, float height, int red, int green, int blue, float alpha);
+// Until web_canvas_unclip, drawing shows only inside the convex polygon of
+// count points (x, y pairs).
+void web_canvas_clip_polygon(const float* points, int count);
+void web_canvas_unclip();
+// A label's text as an image: white, in the font of that file where the
+// page loaded it (else the stand-ins' font), at a pixel size, its lines
+// wrapped to wrap_width pixels when above 0 and aligned 0 left, 1 centre,
+// 2 right; its size comes back.
+int web_canvas_make_text(const char* text, const char* font_file, int pixel_size, int wrap_width, int align, int* width,
+                         int* height);
+// The stand-ins' font at a pixel size: a line's width, the height of a
+// line, and a line written as white pixels whose alpha is the glyphs'
+// coverage into the width x height RGBA pixels at out (false when it
+// cannot).
+int web_canvas_text_width(const char* text, int pixel_size);
+int web_canvas_line_height(int pixel_size);
+int web_canvas_text_pixels(const char* text, int pixel_size, std::uint8_t* out, int width, int height);
 
 // --- sound (js/sound.js) -----------------------------------------------------
 // Decodes every sound of the asset folder, ready for the first touch, at

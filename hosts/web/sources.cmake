@@ -10,7 +10,6 @@ set(WEB_JS_LIBRARIES
   ${CMAKE_CURRENT_SOURCE_DIR}/hosts/web/js/canvas.js
   ${CMAKE_CURRENT_SOURCE_DIR}/hosts/web/js/page_bridge.js
   ${CMAKE_CURRENT_SOURCE_DIR}/hosts/web/js/sound.js
-  ${CMAKE_CURRENT_SOURCE_DIR}/hosts/web/js/stand_in.js
 )
 set(WEB_PAGE_FILES
   ${CMAKE_CURRENT_SOURCE_DIR}/hosts/web/page/index.html
@@ -19,14 +18,14 @@ set(WEB_PAGE_FILES
 )
 
 add_executable(defuse-web
-  hosts/web/canvas_frame.cpp
+  hosts/web/canvas_backend.cpp
   hosts/web/console_log.cpp
   hosts/web/local_storage.cpp
   hosts/web/main.cpp
   hosts/web/web_audio.cpp
   hosts/web/web_host.cpp
 )
-target_link_libraries(defuse-web PRIVATE web_support)
+target_link_libraries(defuse-web PRIVATE web_support host_drawing)
 set_target_properties(defuse-web PROPERTIES
   OUTPUT_NAME defuse
   SUFFIX .js

@@ -55,9 +55,7 @@ void WebHost::layout() {
     letterbox_.set_sizes(eng::Size(static_cast<float>(std::floor(width)), static_cast<float>(std::floor(height))),
                          eng::Director::instance().window_size());
     const GameArea& area = letterbox_.area();
-    int pixel_width = 0, pixel_height = 0;
-    web_place_canvas(area.x, area.y, area.w, area.h, &pixel_width, &pixel_height);
-    frame_.set_output(pixel_width, pixel_height);
+    web_place_canvas(area.x, area.y, area.w, area.h);
 }
 
 void WebHost::frame(double now_seconds) {

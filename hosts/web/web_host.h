@@ -4,16 +4,18 @@
 // starts it (hosts/common/game_start.h: view attributes, the host's view
 // titled "defuse", app_started), then each animation frame of
 // the browser steps the director by the real time elapsed (capped,
-// hosts/common/frame_pacing.h) and draws the frame. A hidden page calls the
+// hosts/common/frame_pacing.h) and draws the frame every window host draws
+// (hosts/common/drawing) on the page's canvas. A hidden page calls the
 // app's background hook, a shown one its foreground hook. Touches and the
 // mouse's left button anywhere on the page's screen reach the engine
 // through the letterbox that places the canvas (hosts/common/letterbox.h).
 #include <emscripten/html5.h>
 
+#include "hosts/common/drawing/frame_walk.h"
 #include "hosts/common/frame_pacing.h"
 #include "hosts/common/letterbox.h"
 #include "hosts/common/touch_tracker.h"
-#include "hosts/web/canvas_frame.h"
+#include "hosts/web/canvas_backend.h"
 #include "hosts/web/url_options.h"
 #include "hosts/web/web_audio.h"
 
@@ -53,7 +55,8 @@ private:
     Letterbox letterbox_;
     TouchTracker touches_;
     FrameClock clock_;
-    CanvasFrame frame_;
+    CanvasBackend canvas_;
+    drawing::FrameWalk frame_{canvas_};
     WebAudioBackend audio_;
     GameApp* app_ = nullptr;
     bool hidden_ = false;

@@ -7,16 +7,22 @@
 // and settings file the page must match: the same screens, saves and
 // sounds, the same settings text.
 //
+// At two moments of the way (the title, the defusal stage with its wire
+// marks) the page's frame must be the desktop window's: the same frame walk
+// draws both, on the page's canvas and through SDL.
+//
 // The site is $DEFUSE_SITE, else build-web/site (scripts/web.sh builds it);
-// the headless runner $DEFUSE_HEADLESS, else build/defuse-headless.
+// the headless runner $DEFUSE_HEADLESS, else build/defuse-headless; the
+// desktop game $DEFUSE_DESKTOP, else build/defuse.
 import assert from 'node:assert/strict';
-import {existsSync, mkdtempSync, readFileSync, rmSync} from 'node:fs';
+import {existsSync, mkdtempSync, readFileSync, rmSync, writeFileSync} from 'node:fs';
 import {tmpdir} from 'node:os';
 import path from 'node:path';
 import {after, before, describe, test} from 'node:test';
 import {fileURLToPath} from 'node:url';
 
 import {launchChromium} from './support/chromium.mjs';
+import {compareFrames, desktopFrame, findDesktop, kBlock, kBlockSlack, pageFrame} from './support/frame_compare.mjs';
 import {GamePage, kDesktop, kPhone} from './support/game_page.mjs';
 import {findHeadlessRunner, HeadlessPlayer} from './support/headless_player.mjs';
 import {clearLevelOne, kLevelOneEvents, kRandom, kSeed, missingInOrder, openLevelTwo, pathOf, progressOf,} from './support/level_one_route.mjs';
@@ -47,13 +53,23 @@ function assertInOrder(events, wanted, where) {
 }
 
 const kRunner = findHeadlessRunner();
+const kDesktopGame = findDesktop();
+// Of a frame's blocks, the most that may differ between the hosts: what
+// moved in between (a particle, a countdown's digit) covers a few, a label
+// missing or a wrong tint several times this.
+const kFrameTolerance = 0.004;
+
 test(
     'the moves clear level 1 and open level 2 in defuse-headless', {skip: !kRunner && 'defuse-headless is not built'},
-    async () => {
+    async t => {
+        if (!kDesktopGame) t.diagnostic('the desktop game is not built: the page\'s frames are compared with nothing');
         const folder = HeadlessPlayer.folder();
         try {
             const first = new HeadlessPlayer(kRunner, {seed: kSeed, random: kRandom, store: folder.store});
-            await clearLevelOne(first);
+            const scripts = {};
+            await clearLevelOne(first, async name => {
+                scripts[name] = first.script;
+            });
             const cleared = await first.finish();
             assertInOrder(cleared, kLevelOneEvents, 'defuse-headless');
             const settings = readFileSync(folder.store, 'utf8');
@@ -62,7 +78,12 @@ test(
             const again = new HeadlessPlayer(kRunner, {seed: kSeed, random: kRandom, store: folder.store});
             await openLevelTwo(again);
             const reopened = await again.finish();
-            expected = {cleared: pathOf(cleared), settings, reopened: pathOf(reopened)};
+            const frames = {};
+            if (kDesktopGame) {
+                for (const [name, script] of Object.entries(scripts))
+                    frames[name] = await desktopFrame(kDesktopGame, script, {seed: kSeed, random: kRandom});
+            }
+            expected = {cleared: pathOf(cleared), settings, reopened: pathOf(reopened), frames};
         } finally {
             folder.remove();
         }
@@ -104,6 +125,19 @@ async function assertLayout(game, viewport) {
     }
 }
 
+// The page's frame and the desktop's, at the game's size; on a failure
+// both and their differences are kept in files the message names.
+async function assertSameFrame(browser, name, page, desktop) {
+    const {blockShare, diff} = await compareFrames(browser, page, desktop);
+    if (blockShare <= kFrameTolerance) return;
+    const dir = mkdtempSync(path.join(tmpdir(), 'defuse-frames-'));
+    for (const [file, bytes] of [['page', page], ['desktop', desktop], ['differences', diff]])
+        writeFileSync(path.join(dir, `${name}-${file}.png`), bytes);
+    const share = (blockShare * 100).toFixed(2);
+    assert.fail(`${name}: ${share}% of the ${kBlock} x ${kBlock} blocks differ from the desktop's frame, by more than ${
+        kBlockSlack} in a channel on average (at most ${kFrameTolerance * 100}% may); the frames: ${dir}`);
+}
+
 async function playInBrowser(name, viewport, input) {
     const chromium = await launchChromium();
     let game;
@@ -116,7 +150,10 @@ async function playInBrowser(name, viewport, input) {
             game.console.some(c => c.type !== 'error' && c.text === `defuse: seed ${kSeed}`),
             'the console says "defuse: seed 5" at start');
 
-        await clearLevelOne(game);
+        const frames = {};
+        await clearLevelOne(game, async name => {
+            frames[name] = await pageFrame(game.page);
+        });
         const cleared = game.events();
         assertInOrder(cleared, kLevelOneEvents, 'the page');
         const settings = await game.settingsText();
@@ -131,6 +168,8 @@ async function playInBrowser(name, viewport, input) {
         await openLevelTwo(game);
         if (expected) assert.deepEqual(pathOf(game.events()), expected.reopened);
         assert.deepEqual(game.errors, [], 'no console error and no uncaught exception');
+        for (const [moment, desktop] of Object.entries(expected?.frames ?? {}))
+            await assertSameFrame(chromium.browser, `${name}-${moment}`, frames[moment], desktop);
     } catch (error) {
         if (game) {
             const shot = path.join(mkdtempSync(path.join(tmpdir(), 'defuse-browser-test-')), `${name}.png`);

@@ -1,19 +1,29 @@
 // The canvas back end of hosts/web/browser.h: images (from RGBA pixels, or
-// decoded by the page from the asset folder's files), an image's part under
-// an affine transform with an opacity and a tint, many tinted copies at
-// once, text, filled rectangles and a wedge clip, on the 2D context of the
-// page's <canvas id="game">.
+// decoded by the page from the asset folder's files), an image's part over
+// a parallelogram with an opacity and a tint, many tinted squares of one
+// image at once, filled rectangles, a polygon clip, and text (a label's
+// lines as an image; the stand-ins' names measured and as pixels), on the
+// 2D context of the page's <canvas id="game">. Every position is in canvas
+// pixels from the game area's top left corner.
 mergeInto(LibraryManager.library, {
   $DefuseCanvas: {
     context: null,
-    // By id: { source, width, height, tints: Map }; null once forgotten.
+    // By id: { source, width, height, opaque, tints: Map, scaled, pending };
+    // null once forgotten.
     images: [],
     freeIds: [],
-    font: '',
+    // The game area: its corner, and whether drawing is clipped to it.
+    areaX: 0,
+    areaY: 0,
+    clipped: false,
     // A tint is kept as one copy of the image per colour, each channel
     // taken to 32 steps; this many copies an image at most, then they go.
     maxTints: 256,
-    fallbackFamily: '"DejaVu Sans", Arial, Helvetica, sans-serif',
+    // The stand-ins' names and labels whose font the site lacks: the
+    // desktop's DejaVu Sans where the browser has it.
+    fallbackFamily: '"DejaVu Sans", Verdana, Arial, Helvetica, sans-serif',
+    // What a font that cannot write a text measures: wider than any label.
+    noFontWidth: 1 << 20,
 
     ctx: function () {
       if (!DefuseCanvas.context) {
@@ -62,13 +72,21 @@ mergeInto(LibraryManager.library, {
       return copy;
     },
 
-    // Smoothing is set only when it changes: each setting costs the
-    // browser as much as a draw.
+    // Smoothing and the transform are set only when they change: each
+    // setting costs the browser as much as a draw.
     smoothing: true,
     smooth: function (ctx, on) {
       if (DefuseCanvas.smoothing === on) return;
       ctx.imageSmoothingEnabled = on;
       DefuseCanvas.smoothing = on;
+    },
+    // The context's state as the page last set it, after a restore.
+    forgetState: function (ctx) {
+      DefuseCanvas.smoothing = ctx.imageSmoothingEnabled;
+    },
+    // Canvas pixels from the game area's corner, upright.
+    upright: function (ctx) {
+      ctx.setTransform(1, 0, 0, 1, DefuseCanvas.areaX, DefuseCanvas.areaY);
     },
 
     // A scale an image is drawn at for a few draws in a row gets a copy of
@@ -99,7 +117,7 @@ mergeInto(LibraryManager.library, {
       return image.scaled;
     },
 
-    // The CSS font for a label's font file: the page's own face for a font
+    // The CSS font of a label's font file: the page's own face for a font
     // the asset folder holds, else the fallback.
     family: function (file) {
       var faces = Module['defuseFonts'] || {};
@@ -107,27 +125,124 @@ mergeInto(LibraryManager.library, {
       return faces[name] ? '"' + faces[name] + '", ' + DefuseCanvas.fallbackFamily : DefuseCanvas.fallbackFamily;
     },
 
-    setFont: function (c, file, size) {
-      var font = size + 'px ' + DefuseCanvas.family(file);
-      if (font !== DefuseCanvas.font) {
-        c.font = font;
-        DefuseCanvas.font = font;
-      }
+    // A context of its own for measuring and writing text, and a font's
+    // line in whole pixels: the ascent above the baseline, the descent
+    // below, the skip from one line to the next and the height a line
+    // takes. The browser rounds a font's metrics to whole pixels at each
+    // size; they are taken at a large size and rounded up, as a font
+    // rasteriser rounds them, so a line stands where the desktop's does.
+    textContext: null,
+    ratios: null,
+    measuring: function (font) {
+      var C = DefuseCanvas;
+      if (!C.textContext) C.textContext = C.surface(1, 1).getContext('2d');
+      if (C.textContext.font !== font) C.textContext.font = font;
+      return C.textContext;
     },
+    line: function (family, size) {
+      var C = DefuseCanvas;
+      if (!C.ratios) C.ratios = new Map();
+      var ratio = C.ratios.get(family);
+      if (!ratio) {
+        var m = C.measuring('2048px ' + family).measureText('Mg');
+        ratio = { ascent: m.fontBoundingBoxAscent / 2048, descent: m.fontBoundingBoxDescent / 2048 };
+        if (!(ratio.ascent > 0) || !(ratio.descent >= 0)) ratio = { ascent: 0.93, descent: 0.24 };
+        C.ratios.set(family, ratio);
+      }
+      var ascent = Math.ceil(ratio.ascent * size), descent = Math.ceil(ratio.descent * size);
+      var skip = Math.ceil((ratio.ascent + ratio.descent) * size);
+      return { ascent: ascent, descent: descent, skip: skip, height: Math.max(skip, ascent + descent) };
+    },
+    width: function (font, text) {
+      return Math.ceil(DefuseCanvas.measuring(font).measureText(text).width);
+    },
+    // A label's lines: its own, each wrapped at spaces to at most wrap
+    // pixels when wrap is above 0 (a word longer than that stands alone).
+    wrapped: function (font, text, wrap) {
+      var C = DefuseCanvas, out = [];
+      text.split('\n').forEach(function (line) {
+        if (!(wrap > 0) || C.width(font, line) <= wrap) {
+          out.push(line);
+          return;
+        }
+        var now = '';
+        line.split(' ').forEach(function (word) {
+          var next = now ? now + ' ' + word : word;
+          if (now && C.width(font, next) > wrap) {
+            out.push(now);
+            now = word;
+          } else {
+            now = next;
+          }
+        });
+        out.push(now);
+      });
+      return out;
+    },
+    // White text on a transparent canvas of its own, lines aligned (0
+    // left, 1 centre, 2 right) within the widest.
+    written: function (family, size, lines, align, width) {
+      var C = DefuseCanvas, line = C.line(family, size), font = size + 'px ' + family;
+      var surface = C.surface(width, (lines.length - 1) * line.skip + line.ascent + line.descent);
+      var c = surface.getContext('2d');
+      c.font = font;
+      c.fillStyle = '#fff';
+      c.textBaseline = 'alphabetic';
+      c.textAlign = align === 2 ? 'right' : align === 1 ? 'center' : 'left';
+      var x = align === 2 ? width : align === 1 ? width / 2 : 0;
+      lines.forEach(function (text, i) { c.fillText(text, x, i * line.skip + line.ascent); });
+      return surface;
+    },
+  },
+
+  web_canvas_size: function (width, height) {
+    var canvas = document.getElementById('game');
+    HEAP32[width >> 2] = canvas.width;
+    HEAP32[height >> 2] = canvas.height;
   },
 
   web_canvas_begin__deps: ['$DefuseCanvas'],
   web_canvas_begin: function () {
-    var c = DefuseCanvas.ctx();
+    var C = DefuseCanvas, c = C.ctx();
+    if (C.clipped) c.restore();
+    C.clipped = false;
+    C.areaX = C.areaY = 0;
     c.setTransform(1, 0, 0, 1, 0, 0);
     c.globalAlpha = 1;
     c.globalCompositeOperation = 'source-over';
     c.imageSmoothingEnabled = true;
-    DefuseCanvas.smoothing = true;
+    C.smoothing = true;
     c.fillStyle = '#000';
     c.fillRect(0, 0, c.canvas.width, c.canvas.height);
-    // A canvas whose size was set lost its state, its font among it.
-    DefuseCanvas.font = '';
+  },
+
+  web_canvas_set_area__deps: ['$DefuseCanvas'],
+  web_canvas_set_area: function (x, y, width, height) {
+    var C = DefuseCanvas, c = C.ctx();
+    if (C.clipped) {
+      c.restore();
+      C.forgetState(c);
+    }
+    C.areaX = x;
+    C.areaY = y;
+    // The canvas is the game area in the page: a clip only where it is not.
+    C.clipped = x > 0 || y > 0 || width < c.canvas.width || height < c.canvas.height;
+    if (!C.clipped) return;
+    c.save();
+    c.setTransform(1, 0, 0, 1, 0, 0);
+    c.beginPath();
+    c.rect(x, y, width, height);
+    c.clip();
+  },
+
+  web_canvas_end__deps: ['$DefuseCanvas'],
+  web_canvas_end: function () {
+    var C = DefuseCanvas, c = C.ctx();
+    if (C.clipped) {
+      c.restore();
+      C.forgetState(c);
+    }
+    C.clipped = false;
   },
 
   web_canvas_image_from_pixels__deps: ['$DefuseCanvas'],
@@ -141,10 +256,12 @@ mergeInto(LibraryManager.library, {
   },
 
   web_canvas_image_from_file__deps: ['$DefuseCanvas'],
-  web_canvas_image_from_file: function (path) {
+  web_canvas_image_from_file: function (path, width, height) {
     // The page decoded the asset folder's images, by file name.
     var decoded = (Module['defuseImages'] || {})[UTF8ToString(path).replace(/^.*\//, '')];
     if (!decoded) return -1;
+    HEAP32[width >> 2] = decoded.width;
+    HEAP32[height >> 2] = decoded.height;
     return DefuseCanvas.add(decoded, decoded.width, decoded.height);
   },
 
@@ -156,16 +273,21 @@ mergeInto(LibraryManager.library, {
   },
 
   web_canvas_draw_image__deps: ['$DefuseCanvas'],
-  web_canvas_draw_image: function (id, sx, sy, sw, sh, a, b, c, d, e, f, width, height, alpha, red, green, blue) {
-    var image = DefuseCanvas.images[id];
-    if (!image || !(sw > 0) || !(sh > 0) || !(alpha > 0)) return;
-    var C = DefuseCanvas, ctx = C.ctx();
+  web_canvas_draw_image: function (id, u0, v0, u1, v1, a, b, c, d, e, f, alpha, red, green, blue) {
+    var C = DefuseCanvas, image = C.images[id];
+    if (!image || !(alpha > 0)) return;
+    var sx = u0 * image.width, sy = v0 * image.height;
+    var sw = (u1 - u0) * image.width, sh = (v1 - v0) * image.height;
+    if (!(sw > 0) || !(sh > 0)) return;
+    var ctx = C.ctx();
     ctx.globalAlpha = Math.min(1, alpha);
+    e += C.areaX;
+    f += C.areaY;
     // Upright: from a copy at its scale where there is one, pixel for pixel.
     if (b === 0 && c === 0 && a > 0 && d > 0) {
-      var kx = (a * width) / sw, ky = (d * height) / sh;
+      var kx = a / sw, ky = d / sh;
       var x = Math.round(e), y = Math.round(f);
-      var w = Math.round(e + a * width) - x, h = Math.round(f + d * height) - y;
+      var w = Math.round(e + a) - x, h = Math.round(f + d) - y;
       var exact = C.near(kx, 1) && C.near(ky, 1) ? image : C.scaledCopy(image, kx, ky);
       if (exact && w > 0 && h > 0) {
         var fx = exact === image ? 1 : exact.kx, fy = exact === image ? 1 : exact.ky;
@@ -177,78 +299,91 @@ mergeInto(LibraryManager.library, {
     }
     ctx.setTransform(a, b, c, d, e, f);
     C.smooth(ctx, true);
-    ctx.drawImage(C.tinted(image, red, green, blue), sx, sy, sw, sh, 0, 0, width, height);
+    ctx.drawImage(C.tinted(image, red, green, blue), sx, sy, sw, sh, 0, 0, 1, 1);
   },
 
   web_canvas_draw_copies__deps: ['$DefuseCanvas'],
   web_canvas_draw_copies: function (id, copies, count) {
-    var image = DefuseCanvas.images[id];
+    var C = DefuseCanvas, image = C.images[id];
     if (!image) return;
-    var ctx = DefuseCanvas.ctx();
-    ctx.setTransform(1, 0, 0, 1, 0, 0);
+    var ctx = C.ctx();
+    C.upright(ctx);
     var at = copies >> 2;
-    for (var i = 0; i < count; ++i, at += 7) {
-      var side = HEAPF32[at + 2];
+    for (var i = 0; i < count; ++i, at += 8) {
+      var width = HEAPF32[at + 2], height = HEAPF32[at + 3];
       // Made smaller, a soft image looks the same unfiltered, at a fraction
       // of the cost; made larger it would show its pixels.
-      DefuseCanvas.smooth(ctx, side > image.width);
-      ctx.globalAlpha = Math.min(1, HEAPF32[at + 6]);
-      var source = DefuseCanvas.tinted(image, HEAPF32[at + 3], HEAPF32[at + 4], HEAPF32[at + 5]);
-      ctx.drawImage(source, HEAPF32[at], HEAPF32[at + 1], side, side);
+      C.smooth(ctx, width > image.width);
+      ctx.globalAlpha = Math.min(1, HEAPF32[at + 7]);
+      var source = C.tinted(image, HEAPF32[at + 4], HEAPF32[at + 5], HEAPF32[at + 6]);
+      ctx.drawImage(source, HEAPF32[at], HEAPF32[at + 1], width, height);
     }
-  },
-
-  web_canvas_fill_text__deps: ['$DefuseCanvas'],
-  web_canvas_fill_text: function (text, font, size, align, a, b, c, d, e, f, alpha, red, green, blue) {
-    if (!(alpha > 0)) return;
-    var ctx = DefuseCanvas.ctx();
-    ctx.setTransform(a, b, c, d, e, f);
-    ctx.globalAlpha = Math.min(1, alpha);
-    DefuseCanvas.setFont(ctx, UTF8ToString(font), size);
-    ctx.textAlign = align === 0 ? 'left' : align === 2 ? 'right' : 'center';
-    ctx.textBaseline = 'middle';
-    ctx.fillStyle = 'rgb(' + red + ',' + green + ',' + blue + ')';
-    ctx.fillText(UTF8ToString(text), 0, 0);
-  },
-
-  web_canvas_measure_text__deps: ['$DefuseCanvas'],
-  web_canvas_measure_text: function (text, font, size) {
-    var ctx = DefuseCanvas.ctx();
-    DefuseCanvas.setFont(ctx, UTF8ToString(font), size);
-    return ctx.measureText(UTF8ToString(text)).width;
   },
 
   web_canvas_fill_rect__deps: ['$DefuseCanvas'],
   web_canvas_fill_rect: function (x, y, width, height, red, green, blue, alpha) {
-    var ctx = DefuseCanvas.ctx();
-    ctx.setTransform(1, 0, 0, 1, 0, 0);
+    var C = DefuseCanvas, ctx = C.ctx();
+    C.upright(ctx);
     ctx.globalAlpha = Math.max(0, Math.min(1, alpha));
     ctx.fillStyle = 'rgb(' + red + ',' + green + ',' + blue + ')';
     ctx.fillRect(x, y, width, height);
   },
 
-  web_canvas_clip_wedge__deps: ['$DefuseCanvas'],
-  web_canvas_clip_wedge: function (a, b, c, d, e, f, cx, cy, radius, from, to) {
-    var ctx = DefuseCanvas.ctx();
+  web_canvas_clip_polygon__deps: ['$DefuseCanvas'],
+  web_canvas_clip_polygon: function (points, count) {
+    var C = DefuseCanvas, ctx = C.ctx();
     ctx.save();
-    ctx.setTransform(a, b, c, d, e, f);
+    C.upright(ctx);
     ctx.beginPath();
-    ctx.moveTo(cx, cy);
-    ctx.arc(cx, cy, radius, from, to, false);
+    var at = points >> 2;
+    ctx.moveTo(HEAPF32[at], HEAPF32[at + 1]);
+    for (var i = 1; i < count; ++i) ctx.lineTo(HEAPF32[at + 2 * i], HEAPF32[at + 2 * i + 1]);
     ctx.closePath();
     ctx.clip();
   },
 
   web_canvas_unclip__deps: ['$DefuseCanvas'],
   web_canvas_unclip: function () {
-    DefuseCanvas.ctx().restore();
-    DefuseCanvas.font = '';
+    var ctx = DefuseCanvas.ctx();
+    ctx.restore();
+    DefuseCanvas.forgetState(ctx);
   },
 
-  web_canvas_stand_in__deps: ['$DefuseCanvas', '$DefuseStandIn'],
-  web_canvas_stand_in: function (file, width, height, shape, tipX, tipY, area) {
-    var painted = DefuseStandIn.paint(UTF8ToString(file), width, height, UTF8ToString(shape), tipX, tipY);
-    for (var i = 0; i < 4; ++i) HEAPF32[(area >> 2) + i] = painted.area[i];
-    return DefuseCanvas.add(painted.canvas, painted.canvas.width, painted.canvas.height, painted.opaque);
+  web_canvas_make_text__deps: ['$DefuseCanvas'],
+  web_canvas_make_text: function (text, fontFile, size, wrap, align, width, height) {
+    var C = DefuseCanvas;
+    var family = C.family(UTF8ToString(fontFile)), font = size + 'px ' + family;
+    var lines = C.wrapped(font, UTF8ToString(text), wrap);
+    var w = 1;
+    lines.forEach(function (line) { w = Math.max(w, C.width(font, line)); });
+    var surface = C.written(family, size, lines, align, w);
+    HEAP32[width >> 2] = surface.width;
+    HEAP32[height >> 2] = surface.height;
+    return C.add(surface, surface.width, surface.height, false);
+  },
+
+  web_canvas_text_width__deps: ['$DefuseCanvas'],
+  web_canvas_text_width: function (text, size) {
+    return DefuseCanvas.width(size + 'px ' + DefuseCanvas.fallbackFamily, UTF8ToString(text));
+  },
+
+  web_canvas_line_height__deps: ['$DefuseCanvas'],
+  web_canvas_line_height: function (size) {
+    return DefuseCanvas.line(DefuseCanvas.fallbackFamily, size).height;
+  },
+
+  web_canvas_text_pixels__deps: ['$DefuseCanvas'],
+  web_canvas_text_pixels: function (text, size, out, width, height) {
+    var C = DefuseCanvas;
+    var surface = C.written(C.fallbackFamily, size, [UTF8ToString(text)], 0, width);
+    var c = surface.getContext('2d', { willReadFrequently: true });
+    var rows = Math.min(height, surface.height);
+    var pixels = c.getImageData(0, 0, width, rows).data;
+    // White, its alpha the glyphs' coverage.
+    for (var i = 0; i < pixels.length; i += 4) {
+      HEAPU8[out + i] = HEAPU8[out + i + 1] = HEAPU8[out + i + 2] = 255;
+      HEAPU8[out + i + 3] = pixels[i + 3];
+    }
+    return 1;
   },
 });

@@ -32,7 +32,7 @@ mergeInto(LibraryManager.library, {
     HEAPF64[height >> 3] = window.innerHeight;
   },
 
-  web_place_canvas: function (x, y, width, height, pixelWidth, pixelHeight) {
+  web_place_canvas: function (x, y, width, height) {
     var canvas = document.getElementById('game');
     var ratio = window.devicePixelRatio || 1;
     canvas.style.left = x + 'px';
@@ -43,8 +43,6 @@ mergeInto(LibraryManager.library, {
     var h = Math.max(1, Math.round(height * ratio));
     if (canvas.width !== w) canvas.width = w;
     if (canvas.height !== h) canvas.height = h;
-    HEAP32[pixelWidth >> 2] = w;
-    HEAP32[pixelHeight >> 2] = h;
     if (Module['onCanvasPlaced']) Module['onCanvasPlaced'](x, y, width, height);
   },
 

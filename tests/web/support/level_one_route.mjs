@@ -94,10 +94,16 @@ export async function cutTheWire(player) {
     await player.until('scene Level_Screen fade 0.5', 5);
 }
 
-export async function clearLevelOne(player) {
-    await toTheMap(player);
+// seen(name) is called at the moments whose frames the hosts must draw
+// alike: "title", the title at rest; "defusal", level 1's wires with their
+// marks and the cutter where it rests.
+export async function clearLevelOne(player, seen = async () => {}) {
+    await reachTheTitle(player);
+    await seen('title');
+    await playToTheMap(player);
     await openLevelOne(player);
     await findTheBomb(player);
+    await seen('defusal');
     await cutTheWire(player);
 }
 
