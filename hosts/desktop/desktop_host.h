@@ -23,6 +23,7 @@
 #include <memory>
 #include <string>
 
+#include "hosts/common/frame_pacing.h"
 #include "hosts/desktop/frame_renderer.h"
 #include "hosts/desktop/input_mapper.h"
 #include "hosts/desktop/options.h"
@@ -95,7 +96,7 @@ public:
 
     // At most this many steps make up for a stalled frame; the rest of the
     // stall is dropped, so the game never races to catch up.
-    static constexpr int kMaxCatchUpSteps = 4;
+    static constexpr int kMaxCatchUpSteps = ::kMaxCatchUpSteps;
     static constexpr const char* kTitle = "defuse";
 
 private:

@@ -1,6 +1,7 @@
 # defuse: the desktop host on SDL2. The drawing back end, sound and input
 # live here, beside the engine, which never includes SDL; what a frame shows
 # is the hosts' common drawing (hosts/common/drawing).
+find_package(PkgConfig REQUIRED)
 pkg_check_modules(SDL2 REQUIRED IMPORTED_TARGET sdl2 SDL2_image SDL2_ttf SDL2_mixer)
 
 set(DESKTOP_SOURCES

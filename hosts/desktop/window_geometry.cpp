@@ -1,15 +1,15 @@
 #include "hosts/desktop/window_geometry.h"
 
-#include "hosts/common/drawing/game_area.h"
-
 #include <algorithm>
 #include <cmath>
+
+#include "hosts/common/letterbox.h"
 
 namespace desktop {
 
 SDL_Rect game_area(const eng::Size& game, int width, int height) {
-    const drawing::GameArea area = drawing::game_area(game, width, height);
-    return SDL_Rect{area.x, area.y, area.width, area.height};
+    const GameArea area = ::game_area(game, width, height);
+    return SDL_Rect{area.x, area.y, area.w, area.h};
 }
 
 eng::Size fit_inside(const eng::Size& wanted, const eng::Size& room) {

@@ -8,8 +8,8 @@
 
 namespace desktop {
 
-// The part of a window (width x height units) that shows the game's frame,
-// as the drawing finds it (hosts/common/drawing/game_area.h).
+// The part of a window (width x height units) that shows the game's frame
+// (hosts/common/letterbox.h), as SDL takes a rectangle.
 SDL_Rect game_area(const eng::Size& game, int width, int height);
 
 // The wanted size when it fits into room, else the largest size of its

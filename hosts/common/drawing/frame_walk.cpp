@@ -14,7 +14,7 @@
 #include "engine/scene.h"
 #include "engine/sprite.h"
 #include "engine/texture_cache.h"
-#include "hosts/common/drawing/game_area.h"
+#include "hosts/common/letterbox.h"
 
 namespace drawing {
 namespace {
@@ -100,9 +100,9 @@ void FrameWalk::begin_tree() {
     // The game keeps its size; its frame is scaled into the part of the
     // output that keeps its shape, and everything is drawn there.
     const GameArea area = game_area(view_, w, h);
-    backend_.set_game_area(area.x, area.y, area.width, area.height);
-    output_w_ = static_cast<float>(area.width);
-    output_h_ = static_cast<float>(area.height);
+    backend_.set_game_area(area.x, area.y, area.w, area.h);
+    output_w_ = static_cast<float>(area.w);
+    output_h_ = static_cast<float>(area.h);
     scale_x_ = view_.width > 0.f ? output_w_ / view_.width : 1.f;
     scale_y_ = view_.height > 0.f ? output_h_ / view_.height : 1.f;
 }

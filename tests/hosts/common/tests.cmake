@@ -1,9 +1,13 @@
 # What the hosts share, tested on its own library: the options, the asset
-# folder and the script language need no host.
+# folder, the script language, the letterbox, the touches a window holds and
+# the frame pacing need no host.
 add_executable(host_common_tests
   ${CMAKE_CURRENT_SOURCE_DIR}/hosts/common/asset_folder_test.cpp
+  ${CMAKE_CURRENT_SOURCE_DIR}/hosts/common/frame_pacing_test.cpp
+  ${CMAKE_CURRENT_SOURCE_DIR}/hosts/common/letterbox_test.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/hosts/common/options_test.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/hosts/common/script_test.cpp
+  ${CMAKE_CURRENT_SOURCE_DIR}/hosts/common/touch_tracker_test.cpp
 )
 target_link_libraries(host_common_tests PRIVATE host_common test_system GTest::gtest_main)
 target_compile_definitions(host_common_tests PRIVATE DEFUSE_ASSETS_DIR="${DEFUSE_ASSETS_DIR}")
