@@ -8,8 +8,10 @@
 // The text is a header line "# defuse settings 1", then one
 // "KEY bool true|false" or "KEY int N" a line. Nothing stored is a new store.
 // A text that was read but has no header is logged, kept aside (a file moves
-// to "PATH.corrupt" or "PATH.corrupt.N"), never deleted, and read as empty. A
-// line that does not parse is logged and ignored.
+// to "PATH.corrupt" or "PATH.corrupt.N"), never deleted, and read as empty;
+// it is read again in a save's turn first, so what another game starting on
+// it at the same time moved aside or saved meanwhile is left to it. A line
+// that does not parse is logged and ignored.
 //
 // What cannot be read (for a file: a folder, a FIFO, a device, a socket, no
 // permission, an I/O error; for any storage, a text over 1 MiB) may still
@@ -114,6 +116,8 @@ public:
 
 private:
     void load();
+    void unreadable_at_start(const std::string& name, const std::string& why);
+    void keep_damaged_aside(const std::string& name);
     StorageRead read_text();
     bool keep_aside();
     bool save_turn(const std::string& name);

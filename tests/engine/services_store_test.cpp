@@ -3,10 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 #include <sys/un.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -16,14 +18,17 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <memory>
 #include <ostream>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/log.h"
+#include "engine/settings_file.h"
 #include "engine/settings_memory.h"
 #include "engine/settings_store.h"
 #include "tests/support/child_process.h"
@@ -482,6 +487,194 @@ TEST_F(ServicesStore, ABadFileWithNoFreeNameToGoToIsNeverWrittenOver) {
         << (lines_.empty() ? "" : lines_[0]);
     EXPECT_EQ(file_text(path_), "not a settings file");
     EXPECT_FALSE(fs::exists(path_ + ".tmp"));
+}
+
+// --- two games starting together on one damaged file --------------------------
+
+// The settings file as the second of two games starting together sees it:
+// the first game acts (meanwhile) right after this one first read the file,
+// before this one does anything about what it read. inside_keep_aside runs
+// when the store keeps the file aside, before it does.
+class FileSharedAtStart : public eng::SettingsStorage {
+public:
+    FileSharedAtStart(const std::string& path, std::function<void()> meanwhile,
+                      std::function<void()> inside_keep_aside = nullptr)
+        : file_(path), meanwhile_(std::move(meanwhile)), inside_keep_aside_(std::move(inside_keep_aside)) {}
+
+    std::string name() const override { return file_.name(); }
+    eng::StorageRead read() override {
+        eng::StorageRead read = file_.read();
+        if (meanwhile_) std::exchange(meanwhile_, nullptr)();
+        return read;
+    }
+    eng::StorageResult write(const std::string& text) override { return file_.write(text); }
+    eng::StorageResult keep_aside() override {
+        if (inside_keep_aside_) inside_keep_aside_();
+        return file_.keep_aside();
+    }
+    eng::StorageResult begin_save() override { return file_.begin_save(); }
+    void end_save() override { file_.end_save(); }
+
+private:
+    eng::SettingsFile file_;
+    std::function<void()> meanwhile_;
+    std::function<void()> inside_keep_aside_;
+};
+
+constexpr const char* kDamaged = "not a settings file";
+
+// Whether another process holds the lock on a folder that saves take: a
+// lock of this process's own on a second descriptor conflicts the same way.
+bool folder_locked(const std::string& folder) {
+    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return false;
+    const bool locked = ::flock(fd, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK;
+    ::close(fd);
+    return locked;
+}
+
+// Both games found the file damaged. The second looks again, in the turn the
+// saves take, and moves aside only what is still damaged: a file the first
+// game already moved aside, or replaced with its own save, is left to it,
+// and the second plays on and saves normally, keeping the first one's keys.
+TEST_F(ServicesStore, ASecondGameOnADamagedFileLeavesWhatTheFirstDidAndSaves) {
+    struct Case {
+        const char* label;
+        std::function<void(const std::string& path)> first_game;
+        std::vector<std::string> logged;  // PATH stands for the file's path
+        const char* saved;                // the file after the second game's save; null: no save
+    };
+    const Case cases[] = {
+        {"moved aside by the first",
+         [](const std::string& path) { eng::SettingsStore().open(path); },
+         {"engine: settings: PATH is not a settings file; starting empty",
+          "engine: settings: moved PATH aside to PATH.corrupt",
+          "engine: settings: PATH is not a settings file; starting empty",
+          "engine: settings: PATH is no longer there; nothing is moved aside"},
+         "# defuse settings 1\nmine int 1\n"},
+        {"moved aside and saved by the first",
+         [](const std::string& path) {
+             eng::SettingsStore first;
+             first.open(path);
+             first.set_int("Get_Level", 5);
+             first.flush();
+         },
+         {"engine: settings: PATH is not a settings file; starting empty",
+          "engine: settings: moved PATH aside to PATH.corrupt",
+          "engine: settings: PATH is not a settings file; starting empty",
+          "engine: settings: PATH is a settings file now; it is left as it is"},
+         "# defuse settings 1\nGet_Level int 5\nmine int 1\n"},
+        // Not a game's doing, but what stands there now cannot be read: it
+        // is left as it is, and nothing is saved over it this run.
+        {"replaced by a folder",
+         [](const std::string& path) {
+             fs::rename(path, path + ".old");
+             fs::create_directory(path);
+         },
+         {"engine: settings: PATH is not a settings file; starting empty",
+          "engine: settings: cannot read PATH: Is a directory; playing on the defaults, and nothing is saved there "
+          "this run"},
+         nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        fs::remove_all(dir_);
+        fs::create_directories(dir_);
+        write_text(path_, kDamaged);
+        lines_.clear();
+        const std::string path = path_;
+        store().open(std::make_unique<FileSharedAtStart>(path_, [&c, path] { c.first_game(path); }));
+        std::vector<std::string> expected;
+        for (std::string line : c.logged) {
+            for (std::size_t at = line.find("PATH"); at != std::string::npos; at = line.find("PATH", at))
+                line.replace(at, 4, path_);
+            expected.push_back(line);
+        }
+        EXPECT_EQ(lines_, expected);
+
+        store().set_int("mine", 1);
+        if (!c.saved) {
+            EXPECT_FALSE(store().flush());
+            EXPECT_TRUE(fs::is_directory(path_));
+            EXPECT_FALSE(fs::exists(path_ + ".corrupt"));
+            continue;
+        }
+        EXPECT_TRUE(store().flush()) << lines_.back();
+        EXPECT_EQ(file_text(path_), c.saved);
+        EXPECT_EQ(file_text(path_ + ".corrupt"), kDamaged);
+        EXPECT_EQ(folder_entries(), (std::vector<std::string>{"settings.txt", "settings.txt.corrupt"}));
+    }
+}
+
+// What a load moves aside it moves in the turn every save takes, holding the
+// lock on the folder of the file (through a link, the folder it lies in),
+// so no other game saves in between.
+TEST_F(ServicesStore, ALoadMovesADamagedFileAsideInTheSavesTurn) {
+    fs::create_directories(dir_ / "real");
+    const std::string behind_link = (dir_ / "real" / "saved.txt").string();
+    struct Case {
+        const char* label;
+        std::string path, file;
+    };
+    const Case cases[] = {{"the file", path_, path_}, {"a file behind a link", path_ + ".link", behind_link}};
+    ASSERT_EQ(::symlink(behind_link.c_str(), (path_ + ".link").c_str()), 0);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        write_text(c.file, kDamaged);
+        const std::string folder = fs::path(c.file).parent_path().string();
+        bool locked = false;
+        store().open(std::make_unique<FileSharedAtStart>(c.path, nullptr, [&] { locked = folder_locked(folder); }));
+        EXPECT_TRUE(locked) << "moved aside without the lock on " << folder;
+        EXPECT_EQ(file_text(c.file + ".corrupt"), kDamaged);
+        EXPECT_FALSE(folder_locked(folder)) << "the lock is kept after the load";
+    }
+}
+
+// Two games started at the same moment on one damaged file, round after
+// round, as two windows opened together: both save, and the damaged text is
+// kept once, whole, beside a good file.
+TEST_F(ServicesStore, TwoGamesStartingTogetherOnADamagedFileBothSave) {
+    for (int round = 0; round < 40 && !HasFailure(); ++round) {
+        SCOPED_TRACE("round " + std::to_string(round + 1));
+        fs::remove_all(dir_);
+        fs::create_directories(dir_);
+        write_text(path_, kDamaged);
+        // Both wait for the end of one pipe: closed, it lets both go at once.
+        int go[2];
+        ASSERT_EQ(::pipe(go), 0);
+        pid_t pids[2];
+        int reports[2];
+        for (int i = 0; i < 2; ++i) {
+            pids[i] = start_child(
+                [this, &go](int report) {
+                    ::close(go[1]);
+                    char byte;
+                    while (::read(go[0], &byte, 1) < 0 && errno == EINTR) {
+                    }
+                    return first_start(report, 1);
+                },
+                &reports[i]);
+            ASSERT_GT(pids[i], 0);
+        }
+        ::close(go[0]);
+        ::close(go[1]);
+        for (int i = 0; i < 2; ++i) {
+            int raw = 0;
+            while (::waitpid(pids[i], &raw, 0) < 0 && errno == EINTR) {
+            }
+            const std::string said = read_to_end(reports[i]);
+            ::close(reports[i]);
+            EXPECT_TRUE(WIFEXITED(raw) && WEXITSTATUS(raw) == 0) << said;
+            EXPECT_NE(said.find("\nflushed\n"), std::string::npos) << "game " << i + 1 << " saved nothing: " << said;
+        }
+        EXPECT_EQ(folder_entries(), (std::vector<std::string>{"settings.txt", "settings.txt.corrupt"}));
+        EXPECT_EQ(file_text(path_ + ".corrupt"), kDamaged);
+        lines_.clear();
+        eng::SettingsStore saved;
+        saved.open(path_);
+        EXPECT_TRUE(lines_.empty()) << lines_[0];
+        EXPECT_TRUE(saved.get_bool("isRunMoreThanOnce"));
+    }
 }
 
 TEST_F(ServicesStore, BadLinesAreLoggedAndIgnoredGoodLinesKept) {
