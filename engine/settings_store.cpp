@@ -306,9 +306,9 @@ bool SettingsStore::fit_read_limit(const std::string& name) {
         ++dropped;
     }
     log_tag(kEngineLogTag,
-            "settings: %s would pass %s; %d keys the game does not use dropped, the last first, so that it can be "
+            "settings: %s would pass %s; %d %s the game does not use dropped, the last first, so that it can be "
             "read again",
-            name.c_str(), kSettingsTextLimitText, dropped);
+            name.c_str(), kSettingsTextLimitText, dropped, dropped == 1 ? "key" : "keys");
     return true;
 }
 

@@ -936,6 +936,34 @@ TEST_F(ServicesStore, ASaveNeverOutgrowsWhatALoadReads) {
     EXPECT_EQ(file_text(path_).size(), written.size());
 }
 
+// The line counts what went, in words a player reads: one key, two keys.
+TEST_F(ServicesStore, TheLineForDroppedKeysCountsThem) {
+    constexpr std::size_t kReadLimit = 1u << 20;
+    const std::size_t line = std::string("other_0000000 int 1\n").size();
+    for (const int dropped : {1, 2}) {
+        SCOPED_TRACE(std::to_string(dropped) + " dropped");
+        std::string text = "# defuse settings 1\n";
+        for (int i = 0; text.size() + line <= kReadLimit; ++i) text += eng::format("other_%07d int 1\n", i);
+        write_text(path_, text);
+        // An own key whose line passes the limit by one byte more than
+        // dropped - 1 other lines.
+        const std::size_t past = kReadLimit - text.size() + line * static_cast<std::size_t>(dropped - 1) + 1;
+        const std::string own(past - std::string(" int 1\n").size(), 'k');
+        eng::SettingsRules rules;
+        rules.own_keys = {own};
+        store().open(path_, rules);
+        store().set_int(own, 1);
+        lines_.clear();
+        ASSERT_TRUE(store().flush());
+        const char* keys = dropped == 1 ? "1 key" : "2 keys";
+        EXPECT_EQ(lines_, std::vector<std::string>{eng::format(
+                              "engine: settings: %s would pass 1 MiB; %s the game does not use dropped, the last "
+                              "first, so that it can be read again",
+                              path_.c_str(), keys)});
+        store().reset();
+    }
+}
+
 TEST_F(ServicesStore, FailedFlushIsLoggedAndKeepsTheOldFile) {
     write_text(dir_ / "blocker", "a file where a folder should be");
     store().open((dir_ / "blocker" / "settings.txt").string());
