@@ -228,7 +228,7 @@ void SettingsStore::set_bool(const std::string& key, bool value) {
         log_tag(kEngineLogTag, "settings: key \"%s\" ignored: keys may not be empty or hold spaces", key.c_str());
         return;
     }
-    if (on_set) on_set(key, value ? "true" : "false");
+    on_set.notify(key, value ? "true" : "false");
 }
 
 void SettingsStore::set_int(const std::string& key, int value) {
@@ -236,7 +236,7 @@ void SettingsStore::set_int(const std::string& key, int value) {
         log_tag(kEngineLogTag, "settings: key \"%s\" ignored: keys may not be empty or hold spaces", key.c_str());
         return;
     }
-    if (on_set) on_set(key, std::to_string(value));
+    on_set.notify(key, std::to_string(value));
 }
 
 bool SettingsStore::has_key(const std::string& key) const { return values_.has_key(key); }
@@ -253,7 +253,7 @@ bool SettingsStore::flush() {
     const bool written = save_turn(name);
     storage_->end_save();
     if (!written) return false;
-    if (on_flush) on_flush();
+    on_flush.notify();
     return true;
 }
 
@@ -330,8 +330,6 @@ void SettingsStore::reset() {
     values_ = SettingsValues();
     blocked_.clear();
     rules_ = SettingsRules();
-    on_set = nullptr;
-    on_flush = nullptr;
 }
 
 }  // namespace eng

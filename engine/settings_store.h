@@ -35,6 +35,7 @@
 #include <set>
 #include <string>
 
+#include "observer.h"
 #include "settings_storage.h"
 
 namespace eng {
@@ -76,6 +77,9 @@ struct SettingsRules {
     std::set<std::string> own_keys;
 };
 
+using StoreSetObserver = Observer<const std::string&, const std::string&>;
+using StoreFlushObserver = Observer<>;
+
 class SettingsStore {
 public:
     static SettingsStore& instance();
@@ -106,13 +110,15 @@ public:
     // store is what the file holds.
     void drop_unflushed();
 
-    // on_set: after every accepted set, with the value as the file writes it
-    // ("true", "false" or the number). on_flush: after every flush that
-    // wrote the file. A key that is empty or holds whitespace is logged and
-    // ignored by set_*.
-    std::function<void(const std::string& key, const std::string& value)> on_set;
-    std::function<void()> on_flush;
-    void reset();  // forgets the path, its rules, every value and both hooks
+    // on_set: told after every accepted set, with the value as the file
+    // writes it ("true", "false" or the number); on_flush: after every flush
+    // that wrote the file. One observer each (observer.h): StoreSetObserver,
+    // StoreFlushObserver. A key that is empty or holds whitespace is logged
+    // and ignored by set_*.
+    ObserverSlot<const std::string&, const std::string&> on_set{"settings set observer"};
+    ObserverSlot<> on_flush{"settings flush observer"};
+    // Forgets the path, its rules and every value; the observers stay.
+    void reset();
 
 private:
     void load();

@@ -48,12 +48,12 @@ protected:
         dir_ = folder_.path();
         path_ = (dir_ / "settings.txt").string();
         store().reset();
-        eng::set_log_sink(
+        sink_ = eng::install_log_sink(
             [this](const std::string& tag, const std::string& text) { lines_.push_back(tag + ": " + text); });
     }
     void TearDown() override {
         store().reset();
-        eng::set_log_sink(nullptr);
+        sink_.release();
     }
     static eng::SettingsStore& store() { return eng::SettingsStore::instance(); }
     bool logged(const std::string& part) const {
@@ -73,7 +73,9 @@ protected:
     // whether each flush wrote.
     int first_start(int report, int flushes) {
         std::string text;
-        eng::set_log_sink([&text](const std::string&, const std::string& line) { text += "log " + line + "\n"; });
+        sink_.release();  // the child's lines are its report's
+        const eng::LogSink sink = eng::install_log_sink(
+            [&text](const std::string&, const std::string& line) { text += "log " + line + "\n"; });
         store().open(path_);
         text += store().has_key("Get_Level") ? "has progress\n" : "no progress\n";
         store().set_bool("isRunMoreThanOnce", true);
@@ -88,6 +90,7 @@ protected:
     TempFolder folder_{"store"};
     std::string path_;
     std::vector<std::string> lines_;
+    eng::LogSink sink_;  // into lines_
 };
 
 TEST_F(ServicesStore, ValuesSurviveAFlushAndANewOpen) {
@@ -832,7 +835,9 @@ TEST_F(ServicesStore, AFlushMergesWhatTheFileHoldsAtThatMoment) {
     store().set_int("mine", 1);
     store().set_int("shared", 4);
     std::vector<std::string> sets;
-    store().on_set = [&sets](const std::string& key, const std::string& value) { sets.push_back(key + "=" + value); };
+    const eng::StoreSetObserver watch(store().on_set, [&sets](const std::string& key, const std::string& value) {
+        sets.push_back(key + "=" + value);
+    });
     {
         eng::SettingsStore other;  // a second game on the same file
         other.open(path_);
@@ -1023,8 +1028,9 @@ TEST_F(ServicesStore, KeysWithWhitespaceAreRefused) {
 TEST_F(ServicesStore, CallbacksSeeSetsAndSuccessfulFlushes) {
     std::vector<std::string> sets;
     int flushes = 0;
-    store().on_set = [&](const std::string& k, const std::string& v) { sets.push_back(k + "=" + v); };
-    store().on_flush = [&] { ++flushes; };
+    eng::StoreSetObserver watch_sets(store().on_set,
+                                     [&](const std::string& k, const std::string& v) { sets.push_back(k + "=" + v); });
+    eng::StoreFlushObserver watch_flushes(store().on_flush, [&] { ++flushes; });
     store().set_int("Get_Level", -3);  // no file yet: the flush fails
     EXPECT_FALSE(store().flush());
     EXPECT_EQ(flushes, 0);
@@ -1036,11 +1042,17 @@ TEST_F(ServicesStore, CallbacksSeeSetsAndSuccessfulFlushes) {
     EXPECT_EQ(flushes, 1);
     EXPECT_EQ(sets, (std::vector<std::string>{"Get_Level=-3", "a=true", "b=false"}));
 
+    // A reset forgets the file and the values; the observers are their
+    // installers' until those let them go.
     store().reset();
     EXPECT_TRUE(store().path().empty());
-    EXPECT_FALSE(store().on_set);
-    EXPECT_FALSE(store().on_flush);
     EXPECT_FALSE(store().has_key("a"));
+    store().set_bool("a", true);
+    EXPECT_EQ(sets.back(), "a=true");
+    watch_sets.release();
+    watch_flushes.release();
+    EXPECT_FALSE(store().on_set.taken());
+    EXPECT_FALSE(store().on_flush.taken());
 }
 
 // --- over storage that is not a file ------------------------------------------

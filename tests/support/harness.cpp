@@ -23,16 +23,17 @@ void GameHarness::SetUp() {
     assets.set_search_paths({DEFUSE_ASSETS_DIR});
     assets.load_manifest(std::string(DEFUSE_ASSETS_DIR) + "/manifest.txt");
     eng::RandomSource::instance().seed(1);
-    eng::set_log_sink([this](const std::string&, const std::string& text) {
+    sink_ = eng::install_log_sink([this](const std::string&, const std::string& text) {
         log_lines_.push_back(text);
         note_missing_image(text);
     });
     eng::Director::instance().set_window_size(eng::Size(1024.f, 768.f));
-    eng::Director::instance().on_scene_started = [this](eng::Scene* scene, float fade) {
-        std::string name;
-        if (scene && !scene->children().empty()) name = scene->children().front()->name();
-        scene_starts_.push_back({name, fade, eng::Director::instance().time()});
-    };
+    scenes_ =
+        eng::SceneStartObserver(eng::Director::instance().on_scene_started, [this](eng::Scene* scene, float fade) {
+            std::string name;
+            if (scene && !scene->children().empty()) name = scene->children().front()->name();
+            scene_starts_.push_back({name, fade, eng::Director::instance().time()});
+        });
 }
 
 // An image the manifest lacks is drawn at the stand-in's size, so every box,
@@ -55,7 +56,8 @@ void GameHarness::name_missing_images() const {
 void GameHarness::TearDown() {
     if (HasFailure()) name_missing_images();
     reset_game();
-    eng::set_log_sink(nullptr);
+    sink_.release();
+    scenes_.release();
 }
 
 void GameHarness::set_window(float width, float height) {

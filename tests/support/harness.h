@@ -100,4 +100,6 @@ private:
     mutable std::vector<eng::AdCall> ad_view_;
     int next_touch_id_ = 1;
     int current_touch_ = 0;
+    eng::LogSink sink_;  // into log_lines_ and missing_images_
+    eng::SceneStartObserver scenes_;
 };

@@ -1,7 +1,8 @@
 # What the hosts share, tested on its own library: the options, the asset
-# folder and the script language need no host.
+# folder, the event log and the script language need no host.
 add_executable(host_common_tests
   ${CMAKE_CURRENT_SOURCE_DIR}/hosts/common/asset_folder_test.cpp
+  ${CMAKE_CURRENT_SOURCE_DIR}/hosts/common/event_log_test.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/hosts/common/options_test.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/hosts/common/script_test.cpp
 )
