@@ -1,7 +1,5 @@
 #include "particle_system.h"
 
-#include <tinyxml2.h>
-
 #include <algorithm>
 #include <cfloat>
 #include <cmath>
@@ -12,6 +10,7 @@
 #include <new>
 #include <sstream>
 
+#include "plist_reader.h"
 #include "texture_cache.h"
 
 namespace eng {
@@ -22,18 +21,16 @@ constexpr float kRadiansPerDegree = kPi / 180.f;
 
 // The number an element holds: <real>, <integer>, a numeric <string>,
 // <true/> or <false/>.
-bool element_number(const tinyxml2::XMLElement* e, double* out) {
-    const char* name = e->Name();
-    if (std::strcmp(name, "true") == 0) {
+bool element_number(const XmlElement& e, double* out) {
+    if (e.name == "true") {
         *out = 1.0;
         return true;
     }
-    if (std::strcmp(name, "false") == 0) {
+    if (e.name == "false") {
         *out = 0.0;
         return true;
     }
-    const char* text = e->GetText();
-    if (!text) return false;
+    const char* text = e.text.c_str();
     char* end = nullptr;
     const double v = std::strtod(text, &end);
     if (end == text) return false;
@@ -48,7 +45,7 @@ float clamp01(float v) { return std::clamp(v, 0.f, 1.f); }
 
 // The field of a configuration that a key of the file sets to a number; null
 // for any other key.
-float* float_field(ParticleConfig& c, const char* key) {
+float* float_field(const std::string& key, ParticleConfig& c) {
     struct FloatKey {
         const char* key;
         float* field;
@@ -94,27 +91,25 @@ float* float_field(ParticleConfig& c, const char* key) {
         {"rotatePerSecond", &c.rotate_per_second},
         {"rotatePerSecondVariance", &c.rotate_per_second_variance},
     };
-    for (const FloatKey& f : floats) {
-        if (std::strcmp(key, f.key) == 0) return f.field;
-    }
+    for (const FloatKey& f : floats)
+        if (key == f.key) return f.field;
     return nullptr;
 }
 
 // Sets what one key of the file gives; a value of the wrong kind, or a key
 // the engine does not use, changes nothing.
-void read_key(const char* name, const tinyxml2::XMLElement* value, ParticleConfig& c) {
-    if (std::strcmp(name, "textureFileName") == 0) {
-        const char* text = value->GetText();
-        c.texture_file = text ? text : "";
+void apply_key(const std::string& key, const XmlElement& value, ParticleConfig& c) {
+    if (key == "textureFileName") {
+        c.texture_file = value.text;
         return;
     }
     double number = 0.0;
     if (!element_number(value, &number)) return;
-    if (std::strcmp(name, "emitterType") == 0) {
+    if (key == "emitterType") {
         c.emitter_type = number == 1.0 ? 1 : 0;
-    } else if (std::strcmp(name, "maxParticles") == 0) {
+    } else if (key == "maxParticles") {
         c.max_particles = static_cast<int>(std::clamp(number, 0.0, double(kMaxParticlesPerSystem)));
-    } else if (float* field = float_field(c, name)) {
+    } else if (float* field = float_field(key, c)) {
         *field = static_cast<float>(number);
     }
 }
@@ -122,18 +117,18 @@ void read_key(const char* name, const tinyxml2::XMLElement* value, ParticleConfi
 }  // namespace
 
 bool ParticleSystem::parse_plist(const std::string& xml_text, ParticleConfig* out) {
-    tinyxml2::XMLDocument doc;
-    if (doc.Parse(xml_text.data(), xml_text.size()) != tinyxml2::XML_SUCCESS) return false;
-    const tinyxml2::XMLElement* plist = doc.FirstChildElement("plist");
-    const tinyxml2::XMLElement* dict = plist ? plist->FirstChildElement("dict") : nullptr;
+    XmlElement plist;
+    if (!parse_xml(xml_text, &plist) || plist.name != "plist") return false;
+    const XmlElement* dict = plist.child("dict");
     if (!dict) return false;
 
     ParticleConfig c = out ? *out : ParticleConfig();
-    for (const tinyxml2::XMLElement* key = dict->FirstChildElement("key"); key; key = key->NextSiblingElement("key")) {
-        const tinyxml2::XMLElement* value = key->NextSiblingElement();
-        const char* name = key->GetText();
-        if (!name || !value || std::strcmp(value->Name(), "key") == 0) continue;
-        read_key(name, value, c);
+    // Each <key> is followed by its value; a key followed by another key,
+    // or by nothing, has none.
+    const std::vector<XmlElement>& items = dict->children;
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        if (items[i].name != "key" || i + 1 >= items.size() || items[i + 1].name == "key") continue;
+        apply_key(items[i].text, items[i + 1], c);
     }
     if (out) *out = c;
     return true;

@@ -11,6 +11,7 @@ set(ENGINE_SOURCES
   engine/menu.cpp
   engine/node.cpp
   engine/particle_system.cpp
+  engine/plist_reader.cpp
   engine/progress_timer.cpp
   engine/random_source.cpp
   engine/ref.cpp

@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <random>
+#include <utility>
 
 #include "app/game_settings.h"
 #include "engine/director.h"
@@ -147,7 +148,7 @@ std::string seed_line(const std::string& program, std::uint64_t seed) {
     return program + ": seed " + std::to_string(seed);
 }
 
-void configure_engine(const HostOptions& options) {
+void configure_engine(const HostOptions& options, std::unique_ptr<eng::SettingsStorage> storage) {
     eng::Director::instance().set_window_size(options.window);
 
     eng::Assets& assets = eng::Assets::instance();
@@ -157,7 +158,10 @@ void configure_engine(const HostOptions& options) {
     assets.set_search_paths(folders);
     assets.load_manifest(game_assets_dir() + "/manifest.txt");
 
-    open_game_settings(options.store.empty() ? eng::SettingsStore::default_path() : options.store);
+    if (storage)
+        open_game_settings(std::move(storage));
+    else
+        open_game_settings(options.store.empty() ? eng::SettingsStore::default_path() : options.store);
 
     eng::RandomSource& random = eng::RandomSource::instance();
     if (options.seed_given) {

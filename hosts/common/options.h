@@ -2,10 +2,12 @@
 // Command-line options shared by the game's hosts, the seed every run is
 // replayed by, and how they set up the engine before the game starts.
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "engine/geometry.h"
+#include "engine/settings_storage.h"
 
 struct HostOptions {
     bool seed_given = false;
@@ -37,6 +39,8 @@ bool draw_seed_if_missing(HostOptions* options);
 std::string seed_line(const std::string& program, std::uint64_t seed);
 
 // Window size, asset folders (the chosen one first, then the game's own,
-// asset_folder.h) with the game's own manifest, settings file, and random
-// source (seed, then the scripted values).
-void configure_engine(const HostOptions& options);
+// asset_folder.h) with the game's own manifest, the settings store, and
+// random source (seed, then the scripted values). The store is opened over
+// storage when the host brings its own (a web page's), else over the
+// settings file.
+void configure_engine(const HostOptions& options, std::unique_ptr<eng::SettingsStorage> storage = nullptr);

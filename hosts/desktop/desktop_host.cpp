@@ -53,7 +53,8 @@ bool DesktopHost::open() {
     const std::string assets = options_.host.assets.empty() ? game_assets_dir() : options_.host.assets;
     std::string why;
     if (!readable_folder(assets, &why)) return fail("cannot read the asset folder " + assets + ": " + why);
-    if (!start_video() || !make_window()) return false;
+    if (!start_video() || !check_display() || !open_window()) return false;
+    window_resized();
 
     // The engine's services, set up before the game starts, as every host does.
     configure_engine(options_.host);
@@ -77,7 +78,10 @@ bool DesktopHost::start_video() {
     sdl_ = true;
     IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG);
     image_ = true;
+    return true;
+}
 
+bool DesktopHost::check_display() {
     // Without a display (a remote shell) SDL falls back on its own to a
     // driver that shows nothing, and the game would run unseen until killed.
     // A driver the user chose, or a screenshot run, is meant.
@@ -92,7 +96,7 @@ bool DesktopHost::start_video() {
     return true;
 }
 
-bool DesktopHost::make_window() {
+bool DesktopHost::open_window() {
     const bool screenshot = screenshot_run();
     if (options_.fullscreen && !screenshot) {
         SDL_DisplayMode mode;
@@ -111,15 +115,16 @@ bool DesktopHost::make_window() {
                                static_cast<int>(windowed_.width), static_cast<int>(windowed_.height), flags);
     if (!window_) return fail(std::string("cannot create the window: ") + SDL_GetError());
     // A screenshot run draws into a surface of its own (write_screenshot).
-    if (!screenshot) {
-        renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
-        if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
-        if (!renderer_) return fail(std::string("cannot create a renderer for the window: ") + SDL_GetError());
-        SDL_RendererInfo info;
-        vsync_ = SDL_GetRendererInfo(renderer_, &info) == 0 && (info.flags & SDL_RENDERER_PRESENTVSYNC);
-        frame_ = std::make_unique<FrameRenderer>(renderer_);
-    }
-    window_resized();
+    return screenshot || open_renderer();
+}
+
+bool DesktopHost::open_renderer() {
+    renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+    if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+    if (!renderer_) return fail(std::string("cannot create a renderer for the window: ") + SDL_GetError());
+    SDL_RendererInfo info;
+    vsync_ = SDL_GetRendererInfo(renderer_, &info) == 0 && (info.flags & SDL_RENDERER_PRESENTVSYNC);
+    frame_ = std::make_unique<FrameRenderer>(renderer_);
     return true;
 }
 
@@ -140,7 +145,7 @@ void DesktopHost::make_view() { eng::Director::instance().set_view(eng::GLView::
 bool DesktopHost::show_game(eng::Application& app) {
     if (!window_) return fail("the host is not open");
     app_ = &app;
-    if (screenshot_run()) return true;
+    if (!options_.screenshot_path.empty()) return true;
     SDL_ShowWindow(window_);
     if (!fullscreen()) {
         fit_checks_left_ = kFitChecks;
@@ -187,7 +192,7 @@ void DesktopHost::settle_window_fit() {
 bool DesktopHost::fullscreen() const { return window_ && (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) != 0; }
 
 bool DesktopHost::set_fullscreen(bool on) {
-    if (!window_ || screenshot_run()) return false;
+    if (!window_ || !options_.screenshot_path.empty()) return false;
     if (on == fullscreen()) return true;
     const bool maximized = (SDL_GetWindowFlags(window_) & SDL_WINDOW_MAXIMIZED) != 0;
     if (on && !maximized) {
@@ -251,7 +256,7 @@ bool DesktopHost::handle_event(const SDL_Event& e) {
         }
         case SDL_WINDOWEVENT:
             // A screenshot run's window is hidden; what it is told of focus is noise.
-            if (screenshot_run()) return true;
+            if (!options_.screenshot_path.empty()) return true;
             switch (e.window.event) {
                 case SDL_WINDOWEVENT_CLOSE:
                     return false;

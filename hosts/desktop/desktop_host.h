@@ -23,6 +23,7 @@
 #include <memory>
 #include <string>
 
+#include "hosts/common/frame_pacing.h"
 #include "hosts/desktop/frame_renderer.h"
 #include "hosts/desktop/input_mapper.h"
 #include "hosts/desktop/options.h"
@@ -95,16 +96,18 @@ public:
 
     // At most this many steps make up for a stalled frame; the rest of the
     // stall is dropped, so the game never races to catch up.
-    static constexpr int kMaxCatchUpSteps = 4;
+    static constexpr int kMaxCatchUpSteps = ::kMaxCatchUpSteps;
     static constexpr const char* kTitle = "defuse";
 
 private:
     bool fail(const std::string& message);
-    // The steps of open(): SDL's video and images, refused where there is no
-    // display to show the window on; then the hidden window at its size, and
-    // its renderer except for a screenshot run.
+    // The steps of open: SDL's video and image loading; a display that
+    // shows something (or a run that needs none); the window of the game's
+    // size; its renderer and the frame drawn into it.
     bool start_video();
-    bool make_window();
+    bool check_display();
+    bool open_window();
+    bool open_renderer();
     bool screenshot_run() const { return !options_.screenshot_path.empty(); }
     void close();
     void update_life_cycle();

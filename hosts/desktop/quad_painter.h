@@ -11,6 +11,8 @@
 // renderer, as its triangles did, and under the scale hint elsewhere.
 #include <SDL.h>
 
+#include "hosts/common/drawing/draw_backend.h"
+
 namespace desktop {
 
 // A texture and what is known of it: opaque means every pixel has full alpha.
@@ -31,9 +33,7 @@ struct DrawStats {
 
 // The image region a quad shows: (u0, v0) its top left, (u1, v1) its bottom
 // right, as fractions of the image.
-struct ImageRegion {
-    float u0 = 0.f, v0 = 0.f, u1 = 1.f, v1 = 1.f;
-};
+using ImageRegion = drawing::ImageRegion;
 
 // The first pixel edge at or after a coordinate, by pixel centres: a span
 // [a, b) covers the pixels whose centres lie in it, as triangles do. Held

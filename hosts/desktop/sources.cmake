@@ -1,5 +1,7 @@
-# defuse: the desktop host on SDL2. The drawing, sound and input back end
-# lives here, beside the engine, which never includes SDL.
+# defuse: the desktop host on SDL2. The drawing back end, sound and input
+# live here, beside the engine, which never includes SDL; what a frame shows
+# is the hosts' common drawing (hosts/common/drawing).
+find_package(PkgConfig REQUIRED)
 pkg_check_modules(SDL2 REQUIRED IMPORTED_TARGET sdl2 SDL2_image SDL2_ttf SDL2_mixer)
 
 set(DESKTOP_SOURCES
@@ -12,12 +14,13 @@ set(DESKTOP_SOURCES
   hosts/desktop/quad_painter.cpp
   hosts/desktop/script_player.cpp
   hosts/desktop/sdl_audio.cpp
-  hosts/desktop/stand_in.cpp
+  hosts/desktop/sdl_backend.cpp
+  hosts/desktop/ttf_text.cpp
   hosts/desktop/window_geometry.cpp
 )
 add_library(desktop_host STATIC ${DESKTOP_SOURCES})
 defuse_layer(desktop_host hosts/desktop)
-target_link_libraries(desktop_host PUBLIC host_common PkgConfig::SDL2)
+target_link_libraries(desktop_host PUBLIC host_common host_drawing PkgConfig::SDL2)
 
 add_executable(defuse hosts/desktop/main.cpp)
 target_link_libraries(defuse PRIVATE desktop_host)

@@ -3,14 +3,13 @@
 #include <algorithm>
 #include <cmath>
 
+#include "hosts/common/letterbox.h"
+
 namespace desktop {
 
 SDL_Rect game_area(const eng::Size& game, int width, int height) {
-    if (!(game.width > 0.f) || !(game.height > 0.f) || width <= 0 || height <= 0) return SDL_Rect{0, 0, width, height};
-    const double scale = std::min(width / static_cast<double>(game.width), height / static_cast<double>(game.height));
-    const int w = std::clamp(static_cast<int>(std::lround(game.width * scale)), 1, width);
-    const int h = std::clamp(static_cast<int>(std::lround(game.height * scale)), 1, height);
-    return SDL_Rect{(width - w) / 2, (height - h) / 2, w, h};
+    const GameArea area = ::game_area(game, width, height);
+    return SDL_Rect{area.x, area.y, area.w, area.h};
 }
 
 eng::Size fit_inside(const eng::Size& wanted, const eng::Size& room) {

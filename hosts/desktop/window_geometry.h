@@ -8,10 +8,8 @@
 
 namespace desktop {
 
-// The part of a window (width x height units) that shows the game's frame:
-// the largest rectangle of the game's shape that fits, centred, whole
-// units; the rest is black bars on two opposite sides. An empty game or
-// window gives the whole window.
+// The part of a window (width x height units) that shows the game's frame
+// (hosts/common/letterbox.h), as SDL takes a rectangle.
 SDL_Rect game_area(const eng::Size& game, int width, int height);
 
 // The wanted size when it fits into room, else the largest size of its

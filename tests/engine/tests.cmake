@@ -11,6 +11,7 @@ add_executable(engine_tests
   ${CMAKE_CURRENT_SOURCE_DIR}/engine/services_assets_test.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/engine/services_misc_test.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/engine/services_particles_test.cpp
+  ${CMAKE_CURRENT_SOURCE_DIR}/engine/services_plist_reader_test.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/engine/services_store_test.cpp
 )
 target_link_libraries(engine_tests PRIVATE engine test_system GTest::gtest_main)

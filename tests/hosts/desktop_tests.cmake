@@ -13,9 +13,10 @@ if(TARGET desktop_host)
     ${CMAKE_CURRENT_SOURCE_DIR}/hosts/desktop/particle_compositor_test.cpp
     ${CMAKE_CURRENT_SOURCE_DIR}/hosts/desktop/screenshot_test.cpp
     ${CMAKE_CURRENT_SOURCE_DIR}/hosts/desktop/sdl_audio_test.cpp
+    ${CMAKE_CURRENT_SOURCE_DIR}/hosts/desktop/search_by_sight_test.cpp
     ${CMAKE_CURRENT_SOURCE_DIR}/hosts/desktop/stand_in_test.cpp
   )
-  target_link_libraries(desktop_tests PRIVATE desktop_host defusal_fixture test_support test_system GTest::gtest_main)
+  target_link_libraries(desktop_tests PRIVATE desktop_host defusal_fixture search_fixture test_support test_system GTest::gtest_main)
   target_include_directories(desktop_tests PRIVATE ${PROJECT_SOURCE_DIR})
   # The end-to-end test runs the program itself.
   add_dependencies(desktop_tests defuse)

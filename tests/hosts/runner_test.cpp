@@ -3,12 +3,16 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <filesystem>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "app/game_reset.h"
+#include "common/game_state.h"
 #include "engine/engine.h"
+#include "engine/settings_memory.h"
 #include "hosts/common/asset_folder.h"
 #include "hosts/common/options.h"
 #include "hosts/headless/runner.h"
@@ -219,6 +223,28 @@ TEST(ConfigureEngine, AppliesWindowAssetsStoreAndRandomValues) {
     const std::uint32_t seeded = random.next();
     random.seed(9);
     EXPECT_EQ(random.next(), seeded);  // seeded draws follow the list
+    reset_game();
+}
+
+// A host with storage of its own (a web page's) opens the game's store over
+// it, with the game's rules, and the settings file is left alone.
+TEST(ConfigureEngine, OpensTheStoreOverAHostsOwnStorageInPlaceOfTheFile) {
+    reset_game();
+    TempFolder folder{"configure"};
+    HostOptions options;
+    options.store = folder.path() + "/settings.txt";
+    auto shelf = std::make_shared<eng::MemoryShelf>();
+    shelf->items["defuse-settings"] = "# defuse settings 1\nGet_Current_Level int 4\nGet_Level int 3\n";
+    configure_engine(options, std::make_unique<eng::MemoryStorage>(shelf, "defuse-settings"));
+    eng::SettingsStore& store = eng::SettingsStore::instance();
+    EXPECT_EQ(store.path(), "defuse-settings");
+    EXPECT_EQ(store.get_int(kKeyLevel), 3);
+    // The game's merge keeps the higher progress the storage holds.
+    store.set_int(kKeyLevel, 1);
+    store.set_int(kKeyCurrentLevel, 2);
+    store.flush();
+    EXPECT_EQ(shelf->items["defuse-settings"], "# defuse settings 1\nGet_Current_Level int 4\nGet_Level int 3\n");
+    EXPECT_FALSE(std::filesystem::exists(options.store));
     reset_game();
 }
 

@@ -6,14 +6,14 @@
 #include <cstring>
 #include <map>
 
-desktop::NamedColour reads_as(const Rgb& c) {
+drawing::NamedColour reads_as(const Rgb& c) {
     const int channels[3] = {c.r, c.g, c.b};
     const int top = static_cast<int>(std::max_element(channels, channels + 3) - channels);
     int second = 0;
     for (int i = 0; i < 3; ++i)
         if (i != top) second = std::max(second, channels[i]);
-    if (channels[top] < 64 || channels[top] - second < 48) return desktop::NamedColour::none;
-    return top == 0 ? desktop::NamedColour::red : top == 1 ? desktop::NamedColour::green : desktop::NamedColour::blue;
+    if (channels[top] < 64 || channels[top] - second < 48) return drawing::NamedColour::none;
+    return top == 0 ? drawing::NamedColour::red : top == 1 ? drawing::NamedColour::green : drawing::NamedColour::blue;
 }
 
 namespace {
@@ -59,37 +59,4 @@ Rgb main_colour(SDL_Surface* surface, const eng::Rect& box) {
                                        [](const auto& a, const auto& b) { return a.second < b.second; });
     return Rgb{static_cast<int>(most->first >> 16), static_cast<int>((most->first >> 8) & 0xff),
                static_cast<int>(most->first & 0xff)};
-}
-
-std::vector<eng::Vec2> band_middle(const std::vector<eng::Vec2>& pixels, float step) {
-    if (pixels.size() < 2) return {};
-    // The long axis: the principal direction of the pixels' spread.
-    double mx = 0, my = 0;
-    for (const eng::Vec2& p : pixels) mx += p.x, my += p.y;
-    mx /= pixels.size();
-    my /= pixels.size();
-    double sxx = 0, syy = 0, sxy = 0;
-    for (const eng::Vec2& p : pixels) {
-        sxx += (p.x - mx) * (p.x - mx);
-        syy += (p.y - my) * (p.y - my);
-        sxy += (p.x - mx) * (p.y - my);
-    }
-    const double angle = 0.5 * std::atan2(2 * sxy, sxx - syy);
-    const double ux = std::cos(angle), uy = std::sin(angle);
-    // Across the band, in slices of the step along it.
-    std::map<long, std::pair<double, int>> slices;
-    for (const eng::Vec2& p : pixels) {
-        const double along = (p.x - mx) * ux + (p.y - my) * uy;
-        const double across = -(p.x - mx) * uy + (p.y - my) * ux;
-        auto& slice = slices[std::lround(along / step)];
-        slice.first += across;
-        ++slice.second;
-    }
-    std::vector<eng::Vec2> middle;
-    for (const auto& [index, sum] : slices) {
-        const double along = index * step, across = sum.first / sum.second;
-        middle.emplace_back(static_cast<float>(mx + along * ux - across * uy),
-                            static_cast<float>(my + along * uy + across * ux));
-    }
-    return middle;
 }

@@ -1,18 +1,18 @@
 #pragma once
 // Reading a drawn frame as a player reads the screen: which colour a pixel
-// reads as, where a colour shows, and the middle of a band of it.
+// reads as and where a colour shows.
 #include <SDL.h>
 
 #include <vector>
 
 #include "engine/geometry.h"
-#include "hosts/desktop/stand_in.h"
+#include "hosts/common/drawing/stand_in.h"
 #include "tests/hosts/desktop/drawing_fixture.h"
 
 // Red, green or blue when one channel clearly leads the other two (by 48 or
 // more, and at 64 or more), else none: what a player would call the colour,
 // dark shades included.
-desktop::NamedColour reads_as(const Rgb& c);
+drawing::NamedColour reads_as(const Rgb& c);
 
 // Pixel centres in drawing coordinates (y up) of the surface's pixels whose
 // every channel lies within tolerance of the colour, outside an area.
@@ -21,7 +21,3 @@ std::vector<eng::Vec2> pixels_of(SDL_Surface* surface, const Rgb& colour, int to
 // The most common colour of the pixels inside a rectangle (drawing
 // coordinates): the fill of a labelled stand-in.
 Rgb main_colour(SDL_Surface* surface, const eng::Rect& box);
-
-// The middle line of a band of pixels, from one end to the other: along the
-// band's long axis, every `step` pixels, the mean of the pixels across it.
-std::vector<eng::Vec2> band_middle(const std::vector<eng::Vec2>& pixels, float step);

@@ -4,13 +4,13 @@
 #include <cmath>
 #include <fstream>
 
-#include "hosts/desktop/stand_in.h"
+#include "hosts/common/drawing/stand_in.h"
 #include "tests/hosts/desktop/drawing_fixture.h"
 
 namespace {
 
-using desktop::stand_in_fill;
-using desktop::stand_in_outline;
+using drawing::stand_in_fill;
+using drawing::stand_in_outline;
 
 const Rgb kBlack{0, 0, 0};
 
@@ -30,9 +30,9 @@ eng::Sprite* add_sprite(eng::Node* parent, const std::string& file, float x, flo
 // picked by its FNV-1a hash; the outline is the fill halved.
 TEST(StandIn, ColourIsTheNamedColourOrAToneOfTheNamesHash) {
     // Worked by hand: FNV-1a("a") = 0xe40c292c.
-    EXPECT_EQ(desktop::fnv1a("a"), 0xe40c292cu);
-    EXPECT_EQ(desktop::fnv1a(""), 2166136261u);
-    EXPECT_EQ(rgb(stand_in_fill("Wire_red.png")), rgb(desktop::named_colour(desktop::NamedColour::red)));
+    EXPECT_EQ(drawing::fnv1a("a"), 0xe40c292cu);
+    EXPECT_EQ(drawing::fnv1a(""), 2166136261u);
+    EXPECT_EQ(rgb(stand_in_fill("Wire_red.png")), rgb(drawing::named_colour(drawing::NamedColour::red)));
     EXPECT_EQ(rgb(stand_in_fill("a")), rgb(stand_in_fill("a")));
     EXPECT_NE(rgb(stand_in_fill("a")), rgb(stand_in_fill("b")));
     for (const char* name : {"a", "Wire_red.png"}) {

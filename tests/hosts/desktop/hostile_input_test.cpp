@@ -21,11 +21,11 @@
 #include "app/game_app.h"
 #include "app/game_reset.h"
 #include "engine/engine.h"
+#include "hosts/common/drawing/stand_in.h"
 #include "hosts/common/game_start.h"
 #include "hosts/desktop/desktop_host.h"
 #include "hosts/desktop/quad_painter.h"
 #include "hosts/desktop/script_player.h"
-#include "hosts/desktop/stand_in.h"
 #include "tests/hosts/desktop/drawing_fixture.h"
 #include "tests/support/child_process.h"
 #include "tests/support/file_text.h"
@@ -69,7 +69,7 @@ TEST_F(DrawingTest, ImagesLargerThanATextureAreDrawnAsStandIns) {
     std::vector<std::string> expected;
     for (const Huge& h : images) {
         SCOPED_TRACE(h.file);
-        EXPECT_TRUE(near_colour(at(h.x + h.sample_dx, h.y + h.sample_dy), rgb(desktop::stand_in_fill(h.file)), 3));
+        EXPECT_TRUE(near_colour(at(h.x + h.sample_dx, h.y + h.sample_dy), rgb(drawing::stand_in_fill(h.file)), 3));
         expected.push_back("engine: unreadable asset: " + std::string(h.file) + " (" + std::to_string(h.width) + " x " +
                            std::to_string(h.height) + ", larger than 16384 a side)");
     }

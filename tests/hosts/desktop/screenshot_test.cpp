@@ -19,10 +19,10 @@
 #include "app/game_app.h"
 #include "app/game_reset.h"
 #include "engine/engine.h"
+#include "hosts/common/drawing/stand_in.h"
 #include "hosts/common/game_start.h"
 #include "hosts/desktop/desktop_host.h"
 #include "hosts/desktop/script_player.h"
-#include "hosts/desktop/stand_in.h"
 #include "tests/hosts/desktop/drawing_fixture.h"
 #include "tests/support/child_process.h"
 #include "tests/support/temp_folder.h"
@@ -145,7 +145,7 @@ TEST_P(ScreenshotTest, ShowsTheScreenWhereTheSceneGraphPutsIt) {
             eng::Rect(0.f, 0.f, node->content_size().width, node->content_size().height));
         const float x = box.min_x() + s.fx * box.size.width;
         const float y = box.min_y() + s.fy * box.size.height;
-        EXPECT_TRUE(near_colour(pixel_at(png, x, y), rgb(desktop::stand_in_fill(s.image)), 3))
+        EXPECT_TRUE(near_colour(pixel_at(png, x, y), rgb(drawing::stand_in_fill(s.image)), 3))
             << "at " << x << "," << y;
     }
     SDL_FreeSurface(png);
@@ -239,7 +239,7 @@ TEST_F(ScreenshotTest, ProgramWritesTheScreenshotAndFailsClearly) {
     EXPECT_EQ(png->w, 1280);
     EXPECT_EQ(png->h, 720);
     // The play button's stand-in at design point (512, 275), stretched.
-    EXPECT_TRUE(near_colour(pixel_at(png, 640.f, 275.f * 0.9375f - 10.f), rgb(desktop::stand_in_fill("play.png")), 3));
+    EXPECT_TRUE(near_colour(pixel_at(png, 640.f, 275.f * 0.9375f - 10.f), rgb(drawing::stand_in_fill("play.png")), 3));
     SDL_FreeSurface(png);
 
     // Without --screenshot the script plays in the shown window in real

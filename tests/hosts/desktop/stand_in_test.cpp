@@ -2,7 +2,7 @@
 // otherwise), a label that keeps the part of the name that tells images
 // apart, wholly inside its rectangle, and the shape the manifest gives it,
 // with what lies under it showing around the shape.
-#include "hosts/desktop/stand_in.h"
+#include "hosts/common/drawing/stand_in.h"
 
 #include <SDL_ttf.h>
 
@@ -18,13 +18,14 @@
 
 #include "engine/engine.h"
 #include "hosts/desktop/frame_renderer.h"
+#include "hosts/desktop/ttf_text.h"
 #include "tests/hosts/desktop/drawing_fixture.h"
 #include "tests/hosts/desktop/frame_reading.h"
 #include "tests/support/case_names.h"
 
 namespace {
 
-using desktop::NamedColour;
+using drawing::NamedColour;
 
 const char* colour_name(NamedColour c) {
     switch (c) {
@@ -104,7 +105,7 @@ TEST(StandInColour, ANameNamesAColourByAWholeWordInAnyCase) {
         {"", NamedColour::none},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(desktop::colour_named_by(c.file), c.colour) << c.file;
+        EXPECT_EQ(drawing::colour_named_by(c.file), c.colour) << c.file;
     }
 }
 
@@ -115,7 +116,7 @@ TEST(StandInColour, EveryColourWordOfTheManifestIsDrawn) {
     const std::set<std::string> colours = {"red",  "green",   "blue",   "yellow", "orange", "purple",
                                            "pink", "brown",   "black",  "white",  "grey",   "gray",
                                            "cyan", "magenta", "violet", "gold",   "silver"};
-    const std::vector<std::string>& drawn = desktop::colour_words();
+    const std::vector<std::string>& drawn = drawing::colour_words();
     std::set<std::string> seen;
     for (const std::string& name : manifest_names()) {
         std::string word;
@@ -140,7 +141,7 @@ TEST_F(StandInLook, ColourNamedImagesShowTheirColourAndNoOtherShowsOne) {
     int named = 0;
     for (const std::string& image : manifest_names()) {
         SCOPED_TRACE(image);
-        const NamedColour want = desktop::colour_named_by(image);
+        const NamedColour want = drawing::colour_named_by(image);
         const std::map<NamedColour, int> counts = colours_in(draw_alone(image));
         int total = 0;
         for (const auto& entry : counts) total += entry.second;
@@ -246,11 +247,18 @@ TEST_P(StandInLabels, ShowTheNamesEndWhollyInsideTheRectangle) {
     eng::Size size;
     ASSERT_TRUE(eng::Assets::instance().manifest_size(c.image, &size));
     Fonts fonts;
-    const desktop::StandInPicture picture =
-        desktop::paint_stand_in(c.image, desktop::StandInShape(), static_cast<int>(size.width),
-                                static_cast<int>(size.height), eng::Vec2(), [&fonts](int px) { return fonts(px); });
-    ASSERT_NE(picture.surface, nullptr);
-    SDL_FreeSurface(picture.surface);
+    // The desktop's text, as its drawing hands it to the stand-ins.
+    desktop::TtfText text;
+    drawing::StandInFont font;
+    font.measure.width = [&text](const std::string& line, int px) { return text.width(line, px); };
+    font.measure.line_height = [&text](int px) { return text.line_height(px); };
+    font.pixels = [&text](const std::string& line, int px, drawing::PixelImage* out) {
+        return text.pixels(line, px, out);
+    };
+    const drawing::StandInPicture picture =
+        drawing::paint_stand_in(c.image, drawing::StandInShape(), static_cast<int>(size.width),
+                                static_cast<int>(size.height), eng::Vec2(), font);
+    ASSERT_FALSE(picture.pixels.empty());
     ASSERT_FALSE(picture.text.lines.empty());
     const std::string& last = picture.text.lines.back();
     ASSERT_GE(last.size(), std::string(c.keeps).size());
@@ -264,10 +272,10 @@ TEST_P(StandInLabels, ShowTheNamesEndWhollyInsideTheRectangle) {
     eng::Rect at;
     const eng::Rect around(box.min_x() - 20.f, box.min_y() - 20.f, box.size.width + 40.f, box.size.height + 40.f);
     ASSERT_TRUE(
-        find_word(surface(), around, fonts(picture.text.pixel_size), last, rgb(desktop::stand_in_fill(c.image)), &at))
+        find_word(surface(), around, fonts(picture.text.pixel_size), last, rgb(drawing::stand_in_fill(c.image)), &at))
         << last;
     // Half a pixel for a box that does not start on a pixel's edge.
-    const float inset = desktop::kStandInOutline - 0.5f;
+    const float inset = drawing::kStandInOutline - 0.5f;
     EXPECT_GE(at.min_x(), box.min_x() + inset);
     EXPECT_LE(at.max_x(), box.max_x() - inset);
     EXPECT_GE(at.min_y(), box.min_y() + inset);
@@ -287,7 +295,7 @@ INSTANTIATE_TEST_SUITE_P(
 // size it fits at, wrapped at underscores; else the front dropped; left out
 // when even the last word fits nowhere.
 TEST(StandInLabel, WrapsShrinksThenDropsTheFront) {
-    desktop::TextMeasure measure;
+    drawing::TextMeasure measure;
     measure.width = [](const std::string& text, int size) { return static_cast<int>(text.size()) * size / 2; };
     measure.line_height = [](int size) { return size + 2; };
     const struct {
@@ -306,7 +314,7 @@ TEST(StandInLabel, WrapsShrinksThenDropsTheFront) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.file) + " in " + std::to_string(c.width) + "x" + std::to_string(c.height));
-        const desktop::StandInLabel label = desktop::fit_stand_in_label(c.file, c.width, c.height, measure);
+        const drawing::StandInLabel label = drawing::fit_stand_in_label(c.file, c.width, c.height, measure);
         EXPECT_EQ(label.lines, c.lines);
         if (!c.lines.empty()) {
             EXPECT_EQ(label.pixel_size, c.size);
@@ -343,8 +351,8 @@ TEST_F(DrawingTest, ShapedStandInsShowWhatLiesUnderThemAroundTheShape) {
     draw(scene);
     draw(scene);
 
-    const Rgb under = rgb(desktop::stand_in_fill("under.png"));
-    const Rgb red = rgb(desktop::named_colour(NamedColour::red));
+    const Rgb under = rgb(drawing::stand_in_fill("under.png"));
+    const Rgb red = rgb(drawing::named_colour(NamedColour::red));
     // Along the band's middle, from (210, 160) to (390, 240), and off it.
     for (float t : {0.1f, 0.5f, 0.9f}) {
         EXPECT_TRUE(near_colour(at(210.f + 180.f * t, 160.f + 80.f * t), red)) << t;
@@ -352,19 +360,19 @@ TEST_F(DrawingTest, ShapedStandInsShowWhatLiesUnderThemAroundTheShape) {
     EXPECT_TRUE(near_colour(at(380.f, 170.f), under));
     EXPECT_TRUE(near_colour(at(220.f, 230.f), under));
     // The frame's border and its hollow.
-    const Rgb ring = rgb(desktop::stand_in_fill("ring.png"));
+    const Rgb ring = rgb(drawing::stand_in_fill("ring.png"));
     EXPECT_TRUE(near_colour(at(655.f, 200.f), ring));
     EXPECT_TRUE(near_colour(at(700.f, 164.5f), ring));
     EXPECT_TRUE(near_colour(at(700.f, 200.f), under));
     // The ellipse and its corners.
-    const Rgb egg = rgb(desktop::stand_in_fill("egg.png"));
+    const Rgb egg = rgb(drawing::stand_in_fill("egg.png"));
     EXPECT_TRUE(near_colour(at(300.f, 480.f), egg));
     EXPECT_TRUE(near_colour(at(255.f, 500.f), egg));
     EXPECT_TRUE(near_colour(at(253.f, 473.f), under));
     EXPECT_TRUE(near_colour(at(347.f, 527.f), under));
     // The shapes that make no sense: rectangles, corners and all.
-    EXPECT_TRUE(near_colour(at(672.f, 472.f), rgb(desktop::stand_in_fill("odd.png"))));
-    EXPECT_TRUE(near_colour(at(872.f, 472.f), rgb(desktop::stand_in_fill("short.png"))));
+    EXPECT_TRUE(near_colour(at(672.f, 472.f), rgb(drawing::stand_in_fill("odd.png"))));
+    EXPECT_TRUE(near_colour(at(872.f, 472.f), rgb(drawing::stand_in_fill("short.png"))));
     EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
                             [](const std::string& l) { return l.find("odd.png") != std::string::npos; }),
               1);
@@ -380,9 +388,9 @@ TEST_F(StandInLook, EveryShapeOfTheManifestIsUnderstood) {
         const std::string& text = eng::Assets::instance().manifest_shape(image);
         if (text.empty()) continue;
         ++shaped;
-        desktop::StandInShape shape;
+        drawing::StandInShape shape;
         std::string why;
-        EXPECT_TRUE(desktop::parse_stand_in_shape(text, &shape, &why)) << image << ": " << why;
+        EXPECT_TRUE(drawing::parse_stand_in_shape(text, &shape, &why)) << image << ": " << why;
     }
     EXPECT_GT(shaped, 0);
 }

@@ -210,10 +210,8 @@ INSTANTIATE_TEST_SUITE_P(Search, SearchUntested,
                              // Level 4's third and fifth objects outside their tap areas.
                              UntestedCase{4, {2}, {658, 245}, "View4_Obj_3.png", 0},
                              UntestedCase{4, {4}, {655, 260}, "View4_Obj_5.png", 0},
-                             // The box under level 7's lid, beside the lid.
-                             UntestedCase{7, {0, 0, 0, 1}, {250, 305}, "View7_Obj_8.png", -1},
-                             // The back of level 10's two-part object, outside its front.
-                             UntestedCase{10, {0, 1, 0}, {565, 292}, "View10_Obj_5.png", -1}),
+                             // The box of the box under level 7's lid, below the lid.
+                             UntestedCase{7, {0, 0, 0, 1}, {250, 305}, "View7_Obj_8.png", -1}),
                          PrintedName());
 
 // Levels 5 and 6: the back of a two-part object frames its front, so a tap

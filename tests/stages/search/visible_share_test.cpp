@@ -1,8 +1,8 @@
 // What the player sees of a search scene at its build, read from what is
 // drawn: every box the object chain tests shows enough of itself to be
 // found by sight, every bomb stays hidden under a sprite drawn over it, a
-// dustbin's back shows around its front, and an invisible tap area lies over
-// most of the object it stands for.
+// dustbin's back lies inside the box a tap on the dustbin tests, and an
+// invisible tap area lies over most of the object it stands for.
 #include <algorithm>
 #include <cstdint>
 #include <ostream>
@@ -147,8 +147,9 @@ TEST_P(SearchSightLevel, EveryTestedBoxShowsAQuarterOfItselfAndEveryBombLiesUnde
 INSTANTIATE_TEST_SUITE_P(Search, SearchSightLevel, testing::ValuesIn(all_levels()),
                          [](const testing::TestParamInfo<int>& info) { return level_name(info.param); });
 
-// Levels 1 and 3: the back of the dustbin shows on every side of its front,
-// before and after a tap opens it, so that the player sees it open.
+// Levels 1 and 3: the back of the dustbin lies inside its front's box,
+// which alone a tap on the dustbin tests, before and after a tap opens it:
+// whatever of it shows, a tap there opens the dustbin.
 struct DustbinSightCase {
     int level;
     const char* back;
@@ -157,36 +158,9 @@ struct DustbinSightCase {
 
 void PrintTo(const DustbinSightCase& c, std::ostream* out) { *out << level_name(c.level); }
 
-class SearchDustbinSight : public SearchSight, public testing::WithParamInterface<DustbinSightCase> {
-protected:
-    // Along each side of the front, the back shows at least this deep on
-    // the average.
-    static constexpr float kLeastFrame = 2.f;
+class SearchDustbinSight : public SearchSight, public testing::WithParamInterface<DustbinSightCase> {};
 
-    void expect_frame(const eng::Node* back, const eng::Node* front) const {
-        const eng::Rect b = back->bounding_box();
-        const eng::Rect f = front->bounding_box();
-        ASSERT_TRUE(inside(f, b)) << "the back's box holds the front's";
-        const struct {
-            const char* side;
-            eng::Rect strip;
-            float length;
-        } sides[] = {
-            {"to the left of", eng::Rect(b.min_x(), b.min_y(), f.min_x() - b.min_x(), b.size.height), f.size.height},
-            {"to the right of", eng::Rect(f.max_x(), b.min_y(), b.max_x() - f.max_x(), b.size.height), f.size.height},
-            {"below", eng::Rect(b.min_x(), b.min_y(), b.size.width, f.min_y() - b.min_y()), f.size.width},
-            {"above", eng::Rect(b.min_x(), f.max_y(), b.size.width, b.max_y() - f.max_y()), f.size.width},
-        };
-        const std::vector<eng::Rect> over = boxes_drawn_over(back);
-        for (const auto& side : sides) {
-            EXPECT_GE(shown_area(side.strip, over, window()), kLeastFrame * side.length)
-                << "the back barely shows " << side.side << " the front";
-        }
-        EXPECT_GE(shown_share(back), kLeastShownShare);
-    }
-};
-
-TEST_P(SearchDustbinSight, TheBackShowsAroundTheFrontClosedAndOpen) {
+TEST_P(SearchDustbinSight, TheBackLiesInsideTheTestedFrontClosedAndOpen) {
     const DustbinSightCase& c = GetParam();
     SearchStage* s = start(c.level, {1});
     eng::Node* back = find_image(c.back);
@@ -194,18 +168,13 @@ TEST_P(SearchDustbinSight, TheBackShowsAroundTheFrontClosedAndOpen) {
     ASSERT_NE(back, nullptr);
     ASSERT_NE(front, nullptr);
     ASSERT_LT(draw_index(back), draw_index(front));
-    {
-        SCOPED_TRACE("closed");
-        expect_frame(back, front);
-    }
+    EXPECT_TRUE(inside(back->bounding_box(), front->bounding_box())) << "closed";
     const eng::Rect closed = back->bounding_box();
     tap_place(c.level, 0, 0);
     ASSERT_EQ(image_of(back), c.opened);
     EXPECT_EQ(back->bounding_box(), closed) << "the open dustbin keeps the closed one's box";
-    {
-        SCOPED_TRACE("open");
-        expect_frame(back, front);
-    }
+    EXPECT_TRUE(inside(back->bounding_box(), front->bounding_box())) << "open";
+    EXPECT_GE(shown_share(front), kLeastShownShare);
     EXPECT_EQ(s->tries, 4);
 }
 

@@ -18,28 +18,35 @@
 //                           along the line between the two points: a wire
 //   frame WIDTH             the rectangle's border, WIDTH pixels deep
 //   ellipse                 the ellipse the box holds
+//   part X Y W H            only the W x H rectangle at X Y of the box, filled
+//                           and outlined: an object that covers its lower
+//                           part alone, say, with what lies behind it seen
+//                           above
 //   blade DX DY             the rectangle with a blade from its middle to the
 //                           point DX DY window units from the middle,
 //                           whatever the image's scale, ringed, with a dot
 //                           on it: where a tool acts (beyond the box too)
 //
-// Label. Rectangles, ellipses and frames (in their top border) carry the
+// Muted. A wire drawn where it does not cut is drawn muted: its colour
+// dimmer and greyer, still reading as the same colour; where it cuts, in
+// its full colour.
+//
+// Label. Rectangles, parts, ellipses and frames (in their top border) carry the
 // file name without its extension, wrapped at underscores, in white, shrunk
 // to fit; when even the smallest size does not fit, words are dropped from
 // the front, so the end that tells images apart stays ("Pause_screen_play"
 // keeps "play"). A label is always wholly inside its shape; one that cannot
-// fit is left out.
-#include <SDL.h>
-#include <SDL_ttf.h>
-
+// fit is left out. It stands in the top left corner of its area unless the
+// caller picks another corner (one that nothing drawn later covers).
 #include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
 
 #include "engine/geometry.h"
+#include "hosts/common/drawing/draw_backend.h"
 
-namespace desktop {
+namespace drawing {
 
 std::uint32_t fnv1a(const std::string& text);
 
@@ -56,12 +63,15 @@ eng::Color3B stand_in_outline(const std::string& file);
 constexpr int kStandInOutline = 2;  // pixels of the outline, inside the rectangle
 // The colour of a blade's steel.
 eng::Color3B blade_steel();
+// A colour muted: dimmer and greyer, its hue kept.
+eng::Color3B muted(const eng::Color3B& colour);
 
 struct StandInShape {
-    enum class Kind { rectangle, band, frame, ellipse, blade };
+    enum class Kind { rectangle, band, frame, ellipse, blade, part };
     Kind kind = Kind::rectangle;
     eng::Vec2 from, to;  // band: the ends of its middle line
     float width = 0.f;   // band: across; frame: its depth
+    eng::Rect part;      // part: the rectangle painted
     eng::Vec2 reach;     // blade: the tip from the middle, in window units
 };
 // False, with the reason, when the text is no shape; the shape is then a
@@ -73,7 +83,8 @@ struct StandInLabel {
     int pixel_size = 0;
     std::vector<std::string> lines;
 };
-// Text sizes in pixels at a font pixel size.
+// Text sizes in pixels at a font pixel size; a width of 1 << 20 for what
+// the font cannot write.
 struct TextMeasure {
     std::function<int(const std::string& text, int pixel_size)> width;
     std::function<int(int pixel_size)> line_height;
@@ -86,19 +97,39 @@ std::string label_text(const std::string& file);
 // largest size that fits, else with words dropped from its front.
 StandInLabel fit_stand_in_label(const std::string& file, int width, int height, const TextMeasure& measure);
 
-// A stand-in painted: its pixels (ARGB8888, straight alpha), and the part
-// of the image's box they cover, in its content units (a band's pixels
-// cover its bounds only; a blade's reach beyond the box widens them).
+// Where in its area a label stands. An ellipse's label is always centred.
+enum class LabelCorner { top_left, top_right, bottom_left, bottom_right };
+constexpr LabelCorner kLabelCorners[] = {LabelCorner::top_left, LabelCorner::top_right, LabelCorner::bottom_left,
+                                         LabelCorner::bottom_right};
+
+// A stand-in painted: its pixels, and the part of the image's box they
+// cover, in its content units (a band's pixels cover its bounds only; a
+// blade's reach beyond the box widens them).
 struct StandInPicture {
-    SDL_Surface* surface = nullptr;  // owned by the caller
+    PixelImage pixels;
     eng::Rect area;
     StandInLabel text;  // the label as laid out; no lines: none
+    // In the box's content units: where a label may stand, and the size of
+    // the label's lines; corners: whether the corner moves it.
+    eng::Rect label_area;
+    eng::Size label_block;
+    bool corners = false;
 };
-// The font for labels at a pixel size, or null for none.
-using LabelFont = std::function<TTF_Font*(int pixel_size)>;
+// The label's rectangle at a corner of its area, in content units.
+eng::Rect label_at(const StandInPicture& picture, LabelCorner corner);
+// The font labels are written in: its measure, and a line of text as white
+// pixels whose alpha is the glyphs' coverage (false when it cannot).
+struct StandInFont {
+    TextMeasure measure;
+    std::function<bool(const std::string& text, int pixel_size, PixelImage* out)> pixels;
+};
 // Paints a stand-in of w x h pixels. tip: a blade's tip in the box's
-// content units (worked out from the image's scale by the caller).
+// content units (worked out from the image's scale by the caller); muted:
+// in the muted colours, but for the pixels wholly inside `vivid` (content
+// units, whole pixels), which keep their full colours; corner: where the
+// label stands.
 StandInPicture paint_stand_in(const std::string& file, const StandInShape& shape, int w, int h, const eng::Vec2& tip,
-                              const LabelFont& font);
+                              const StandInFont& font, bool muted = false, LabelCorner corner = LabelCorner::top_left,
+                              const eng::Rect& vivid = eng::Rect());
 
-}  // namespace desktop
+}  // namespace drawing

@@ -1,0 +1,23 @@
+# cmake -DFOLDER=DIR -P list_assets.cmake: writes DIR/index.txt, the names
+# of the files in DIR, one a line, sorted; the page loads what it lists.
+file(GLOB entries RELATIVE ${FOLDER} ${FOLDER}/*)
+set(names)
+foreach(entry ${entries})
+  if(NOT IS_DIRECTORY ${FOLDER}/${entry} AND NOT entry STREQUAL "index.txt")
+    list(APPEND names ${entry})
+  endif()
+endforeach()
+list(SORT names)
+list(JOIN names "\n" text)
+if(names)
+  string(APPEND text "\n")
+endif()
+# Written only when it changes, so a rebuild leaves the file's time alone.
+set(index ${FOLDER}/index.txt)
+set(old "")
+if(EXISTS ${index})
+  file(READ ${index} old)
+endif()
+if(NOT old STREQUAL text)
+  file(WRITE ${index} "${text}")
+endif()
