@@ -49,7 +49,7 @@ eng::Scene* build_stage() {
 
 void BM_FrameStep(benchmark::State& state) {
     eng::reset_engine();
-    eng::set_log_sink([](const std::string&, const std::string&) {});
+    const eng::LogSink quiet = eng::install_log_sink([](const std::string&, const std::string&) {});
     eng::Director& director = eng::Director::instance();
     director.run_with_scene(build_stage());
     for (int i = 0; i < 120; ++i) director.step(1.0 / 60.0);  // reach a steady state

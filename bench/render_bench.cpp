@@ -229,7 +229,7 @@ bool measure(const ScreenCase& screen, const Settings& settings, Sample* out, st
     options.mute = true;
 
     reset_game();
-    eng::set_log_sink([](const std::string&, const std::string&) {});
+    const eng::LogSink quiet = eng::install_log_sink([](const std::string&, const std::string&) {});
     bool ok = false;
     {
         std::unique_ptr<GameApp> app;
@@ -240,7 +240,6 @@ bool measure(const ScreenCase& screen, const Settings& settings, Sample* out, st
             ok = play_and_time(host, &app, screen, settings, out, error);
     }
     reset_game();
-    eng::set_log_sink(nullptr);
     return ok;
 }
 

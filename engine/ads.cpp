@@ -26,13 +26,12 @@ void Ads::show_full_screen() { record({AdCall::Kind::full_screen, 0, 0.0}); }
 void Ads::reset() {
     calls_.clear();
     banner_visible_ = false;
-    on_call = nullptr;
 }
 
 void Ads::record(AdCall call) {
     call.time = Director::instance().time();
     const AdCall& added = calls_.add(call);
-    if (on_call) on_call(added);
+    on_call.notify(added);
 }
 
 }  // namespace eng

@@ -3,10 +3,10 @@
 // and offered to the host. As with audio calls, the record holds the
 // requests since a host last cleared it, which every host does after each
 // frame (call_record.h).
-#include <functional>
 #include <vector>
 
 #include "call_record.h"
+#include "observer.h"
 
 namespace eng {
 
@@ -16,6 +16,8 @@ struct AdCall {
     int argument = 0;
     double time = 0.0;
 };
+
+using AdObserver = Observer<const AdCall&>;
 
 class Ads {
 public:
@@ -27,7 +29,10 @@ public:
     const std::vector<AdCall>& calls() const { return calls_.calls(); }
     // Forgets the requests recorded so far.
     void clear_calls() { calls_.clear(); }
-    std::function<void(const AdCall&)> on_call;
+    // Told every request as it is recorded. One observer (observer.h):
+    // AdObserver.
+    ObserverSlot<const AdCall&> on_call{"ads observer"};
+    // Forgets the record and the banner; the observer stays.
     void reset();
 
 private:

@@ -63,13 +63,12 @@ void AudioEngine::reset() {
     music_.clear();
     music_paused_ = false;
     volume_ = 1.f;
-    on_call = nullptr;
 }
 
 void AudioEngine::record(AudioCall call) {
     call.time = Director::instance().time();
     const AudioCall& added = calls_.add(std::move(call));
-    if (on_call) on_call(added);
+    on_call.notify(added);
 }
 
 }  // namespace eng

@@ -6,11 +6,11 @@
 // it; every host clears it after each frame, so a long run keeps no more
 // than a frame's calls. Calls outside frames (the app leaving and returning
 // again and again) are held to a few thousand (call_record.h).
-#include <functional>
 #include <string>
 #include <vector>
 
 #include "call_record.h"
+#include "observer.h"
 
 namespace eng {
 
@@ -35,6 +35,8 @@ public:
     virtual void stop_all_effects() = 0;
 };
 
+using AudioObserver = Observer<const AudioCall&>;
+
 class AudioEngine {
 public:
     static AudioEngine& instance();
@@ -53,7 +55,10 @@ public:
     const std::vector<AudioCall>& calls() const { return calls_.calls(); }
     // Forgets the calls recorded so far.
     void clear_calls() { calls_.clear(); }
-    std::function<void(const AudioCall&)> on_call;
+    // Told every call as it is recorded. One observer (observer.h):
+    // AudioObserver.
+    ObserverSlot<const AudioCall&> on_call{"audio observer"};
+    // Forgets the record and the music; the back end and the observer stay.
     void reset();
 
 private:

@@ -53,7 +53,6 @@ void Director::reset() {
     paused_ = false;
     time_ = 0.0;
     frames_ = 0;
-    on_scene_started = nullptr;
 }
 
 void Director::set_window_size(const Size& size) { window_size_ = size; }
@@ -102,7 +101,7 @@ float Director::fade_black() const {
 
 void Director::start_scene(Scene* scene, float fade) {
     scene->on_enter();
-    if (on_scene_started) on_scene_started(scene, fade);
+    on_scene_started.notify(scene, fade);
 }
 
 void Director::finish_fade() {

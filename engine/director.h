@@ -3,12 +3,12 @@
 // manager and touch dispatch. Time moves only in step(); touches queued by the
 // host are delivered at the start of the next step.
 #include <cstdint>
-#include <functional>
 #include <string>
 #include <vector>
 
 #include "actions.h"
 #include "geometry.h"
+#include "observer.h"
 #include "scheduler.h"
 #include "touch.h"
 
@@ -18,12 +18,15 @@ class Scene;
 class Node;
 class GLView;
 
+using SceneStartObserver = Observer<Scene*, float>;
+
 class Director {
 public:
     static Director& instance();
 
     // Tears everything down (scenes, timers, actions, listeners, pool) and
-    // puts time back to 0; for hosts that start over and for tests.
+    // puts time back to 0; for hosts that start over and for tests. The
+    // scene-started observer stays with whoever installed it.
     void reset();
 
     // --- window -------------------------------------------------------------
@@ -61,9 +64,9 @@ public:
     float transition_elapsed() const { return static_cast<float>(fade_elapsed_); }
     // 0 (clear) to 1 (black): the black drawn over the scenes now.
     float fade_black() const;
-    // Called when a scene starts running: the scene and the fade's duration
-    // (0 without a fade).
-    std::function<void(Scene*, float fade)> on_scene_started;
+    // Told when a scene starts running: the scene and the fade's duration
+    // (0 without a fade). One observer (observer.h): SceneStartObserver.
+    ObserverSlot<Scene*, float> on_scene_started{"scene-started observer"};
 
     // --- time -----------------------------------------------------------------
     // Nothing advances while paused.

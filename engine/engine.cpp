@@ -12,7 +12,6 @@ void reset_engine() {
     Ads::instance().reset();
     SettingsStore::instance().reset();
     RandomSource::instance().script({});
-    set_log_sink(nullptr);
     set_log_threshold(LogLevel::debug);
     Layer::fail_next_inits(0);
 }

@@ -10,6 +10,7 @@
 #include "log.h"
 #include "menu.h"
 #include "node.h"
+#include "observer.h"
 #include "particle_system.h"
 #include "progress_timer.h"
 #include "random_source.h"
@@ -23,8 +24,8 @@
 
 namespace eng {
 // Puts every engine service back to its start state (director, texture
-// cache, assets, audio and ad records, settings, random script, log sink
-// and threshold).
+// cache, assets, audio and ad records, settings, random script, log
+// threshold). Observers (observer.h) stay with whoever installed them.
 void reset_engine();
 // Forgets the audio and ad calls recorded so far. A host calls it after
 // each frame it steps (it has seen the calls through their hooks), so the

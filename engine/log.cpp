@@ -7,11 +7,6 @@
 namespace eng {
 namespace {
 
-LogSink& sink() {
-    static LogSink s;
-    return s;
-}
-
 LogLevel& threshold() {
     static LogLevel lowest = LogLevel::debug;
     return lowest;
@@ -34,8 +29,8 @@ std::string vformat(const char* fmt, std::va_list args) {
 
 void emit(const char* tag, const std::string& text) {
     const std::string t = tag ? tag : "";
-    if (sink()) {
-        sink()(t, text);
+    if (log_sink_slot().taken()) {
+        log_sink_slot().notify(t, text);
         return;
     }
     if (log_level(t) < threshold()) return;
@@ -44,7 +39,23 @@ void emit(const char* tag, const std::string& text) {
 
 }  // namespace
 
-void set_log_sink(LogSink s) { sink() = std::move(s); }
+LogSinkSlot& log_sink_slot() {
+    static LogSinkSlot slot("log sink");
+    return slot;
+}
+
+LogSink install_log_sink(LogSink::Function sink) { return LogSink(log_sink_slot(), std::move(sink)); }
+
+void set_log_sink(LogSink::Function sink) {
+    // Never destroyed: it would go after the slot it empties.
+    static LogSink* const held = new LogSink();
+    held->release();
+    if (sink) *held = install_log_sink(std::move(sink));
+}
+
+void report_refused_observer(const char* what) {
+    log_tag(kEngineLogTag, "a second %s is refused: the one installed stays", what);
+}
 
 LogLevel log_level(const std::string& tag) {
     return tag == kEngineLogTag || tag == kHostLogTag ? LogLevel::notice : LogLevel::debug;

@@ -1,14 +1,26 @@
 #pragma once
 // Debug log with printf-style formats. Lines go to standard error as
-// "TAG: text" unless a sink is set (tests capture, the headless runner prints).
-#include <functional>
+// "TAG: text" unless a sink is installed (tests capture, the headless runner
+// prints).
 #include <string>
+
+#include "observer.h"
 
 namespace eng {
 
-using LogSink = std::function<void(const std::string& tag, const std::string& text)>;
-
-void set_log_sink(LogSink sink);  // null restores standard error
+// The log's one sink (observer.h), told every line's tag and text.
+using LogSinkSlot = ObserverSlot<const std::string&, const std::string&>;
+using LogSink = Observer<const std::string&, const std::string&>;
+LogSinkSlot& log_sink_slot();
+// Installs sink for as long as the object returned lives; while it does, no
+// line goes to standard error. Refused, with a log line to the sink there
+// is, when one is installed already.
+LogSink install_log_sink(LogSink::Function sink);
+// The same for the rest of the run, for a host that never lets its sink go
+// (the web page's console); null lets that sink go. Refused as any install
+// while a sink of another holder is in the slot; a later call replaces only
+// the sink this one installed.
+void set_log_sink(LogSink::Function sink);
 void log(const char* format, ...) __attribute__((format(printf, 1, 2)));
 void log_tag(const char* tag, const char* format, ...) __attribute__((format(printf, 2, 3)));
 // printf-style formatting into a string.

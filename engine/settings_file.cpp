@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <system_error>
@@ -148,18 +149,42 @@ bool write_all(int fd, const std::string& data) {
     return true;
 }
 
-// Keeps the bad file for a person to look at; the first free name of
-// PATH.corrupt, PATH.corrupt.1, PATH.corrupt.2, ... When it could not be
-// moved, it stays exactly as it is.
-StorageResult move_aside(const std::string& path) {
-    std::string target = path + ".corrupt";
-    for (int n = 1; exists(target); ++n) {
-        if (n > kMaxAsideNames) return StorageResult::failed("no free name to move " + path + " aside");
-        target = path + ".corrupt." + std::to_string(n);
+// Moves a file to a name where nothing stands, never over what does: false
+// with EEXIST when something stands there. Where the file system cannot
+// rename without replacing, a hard link and the removal of the old name do
+// the same; where it has no hard links either, a look and a rename, which
+// no other game can come between, since a move aside holds the folder's
+// lock as saves do.
+bool move_to_free_name(const std::string& from, const std::string& to) {
+#ifdef RENAME_NOREPLACE
+    if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return true;
+    if (errno != EINVAL && errno != ENOSYS && errno != EOPNOTSUPP) return false;
+#endif
+    if (::link(from.c_str(), to.c_str()) == 0) {
+        if (::unlink(from.c_str()) == 0) return true;
+        const int error = errno;
+        ::unlink(to.c_str());
+        errno = error;
+        return false;
     }
-    if (::rename(path.c_str(), target.c_str()) != 0)
-        return StorageResult::failed("cannot move " + path + " aside: " + std::strerror(errno));
-    return StorageResult::done("moved " + path + " aside to " + target);
+    if (errno != EPERM && errno != EOPNOTSUPP && errno != ENOSYS) return false;
+    if (exists(to)) {
+        errno = EEXIST;
+        return false;
+    }
+    return ::rename(from.c_str(), to.c_str()) == 0;
+}
+
+// Keeps the bad file for a person to look at; the first free name of
+// PATH.corrupt, PATH.corrupt.1, PATH.corrupt.2, ..., and never one where
+// something stands. When it could not be moved, it stays exactly as it is.
+StorageResult move_aside(const std::string& path) {
+    for (int n = 0; n <= kMaxAsideNames; ++n) {
+        const std::string target = path + ".corrupt" + (n == 0 ? "" : "." + std::to_string(n));
+        if (move_to_free_name(path, target)) return StorageResult::done("moved " + path + " aside to " + target);
+        if (errno != EEXIST) return StorageResult::failed("cannot move " + path + " aside: " + std::strerror(errno));
+    }
+    return StorageResult::failed("no free name to move " + path + " aside");
 }
 
 // Waits for the lock on fd; true also where the file system has no locks.
@@ -174,12 +199,14 @@ bool lock(int fd) {
 }
 
 // Takes the lock on the settings file's folder that every save holds from
-// before it clears its temporary path until after its rename, so that two
-// processes saving one file take turns (each reads what the other wrote
-// before it merges and writes), and what a save finds at a temporary path is
-// never another save's file half written. The folder's descriptor, also kept
-// to sync the rename, or -1 where the folder cannot be opened: a save then
-// goes on unlocked, as on a file system without locks. -2, with *why, when
+// before it reads the file until after its rename, and a load from before
+// it looks at a damaged file again until after it moved it aside, so that
+// two processes on one file take turns: each reads what the other wrote
+// before it merges and writes, a file is moved aside only while it is still
+// the damaged one, and what a save finds at a temporary path is never
+// another save's file half written. The folder's descriptor, also kept to
+// sync the rename, or -1 where the folder cannot be opened: a save then goes
+// on unlocked, as on a file system without locks. -2, with *why, when
 // another process keeps the lock.
 int lock_folder(const std::string& folder, std::string* why) {
     const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
@@ -271,19 +298,19 @@ StorageResult SettingsFile::begin_save() {
     folder_fd_ = lock_folder(folder, &why);
     if (folder_fd_ == -2) {
         folder_fd_ = -1;
-        return StorageResult::failed("cannot write " + target_ + ".tmp: " + why);
-    }
-    temp_fd_ = create_temp(target_, &temp_, &why);
-    if (temp_fd_ < 0) {
-        end_save();
         return StorageResult::failed(why);
     }
     saving_ = true;
     return StorageResult::done();
 }
 
+// The temporary file is made only now, in the turn, so a turn that writes
+// nothing (a load's move aside) leaves no trace beside the file.
 StorageResult SettingsFile::write(const std::string& text) {
     if (!saving_) return StorageResult::failed("no save is under way");
+    std::string why;
+    temp_fd_ = create_temp(target_, &temp_, &why);
+    if (temp_fd_ < 0) return StorageResult::failed(why);
     if (!write_all(temp_fd_, text) || ::fsync(temp_fd_) != 0)
         return StorageResult::failed("cannot write " + temp_ + ": " + std::strerror(errno));
     if (::rename(temp_.c_str(), target_.c_str()) != 0)

@@ -10,10 +10,11 @@
 // stands there is removed first, never opened or followed; where it cannot
 // be, a folder with files in it, PATH.tmp.1, .2, ...), is synced, renamed
 // over the target and the folder synced, so a process killed at any moment
-// leaves the old file or the new one. A save holds a lock on the target's
-// folder from begin_save to end_save, so two processes saving one file take
-// turns. A damaged file is moved aside to PATH.corrupt (or PATH.corrupt.N)
-// where it lies, at the end of its links.
+// leaves the old file or the new one. A turn holds a lock on the target's
+// folder from begin_save to end_save, so two processes saving one file, or
+// starting on one damaged file, take turns. A damaged file is moved aside to
+// the first free name of PATH.corrupt, PATH.corrupt.N where it lies, at the
+// end of its links, never over anything that stands there.
 #include <string>
 
 #include "settings_storage.h"

@@ -28,11 +28,16 @@
 //
 // - At open, read(). missing: a new store (the game's first run). ok: the
 //   text is parsed; a text without the header line "# defuse settings 1" is
-//   damaged: "settings: NAME is not a settings file; starting empty", then
-//   keep_aside(). unreadable, or a text over kSettingsTextLimit: "settings:
-//   cannot read NAME: WHY; playing on the defaults, and nothing is saved there
-//   this run", and no save writes anything until the next open, since what
-//   could not be read may still hold the player's progress.
+//   damaged: "settings: NAME is not a settings file; starting empty", then,
+//   in a turn (begin_save(), end_save(), no write), read() again, since
+//   another game may have started on it too: still damaged, keep_aside();
+//   missing, "settings: NAME is no longer there; nothing is moved aside"; a
+//   good text, "settings: NAME is a settings file now; it is left as it is";
+//   either way the game plays on and saves as usual. unreadable, or a text
+//   over kSettingsTextLimit (at either read): "settings: cannot read NAME:
+//   WHY; playing on the defaults, and nothing is saved there this run", and
+//   no save writes anything until the next open, since what could not be
+//   read may still hold the player's progress.
 // - At every save: begin_save(), read() again (another process may have
 //   saved meanwhile), the merge, then write(text) with the whole new text,
 //   and end_save() after every begin_save() that succeeded. Any failure is
@@ -41,7 +46,9 @@
 // - keep_aside() is the answer to a damaged text: its result's words follow
 //   "settings: " in the log ("moved NAME aside to WHERE"), or on failure
 //   "settings: WORDS; it is left as it is, and nothing is saved there this
-//   run", and then no save writes over it until the next open.
+//   run", and then no save writes over it until the next open. The load's
+//   turn failing to begin is logged the same way, with WORDS "cannot move
+//   NAME aside: WHY".
 //
 // The store never writes a text longer than kSettingsTextLimit, and refuses
 // to read one (as unreadable); a storage may stop reading past it. A storage
@@ -121,12 +128,13 @@ public:
 
     // One save's read, keep_aside and write as one turn against other
     // processes saving under the same name, so that each reads what the
-    // other wrote before it merges. A storage whose reads and writes cannot
-    // interleave with another's (a web page's, which runs each call to the
-    // end before any other script) keeps these as they are. failed with the
-    // reason in words when no save can be made now; end_save() is called
-    // only after a begin_save() that succeeded, and also when the save failed
-    // after it.
+    // other wrote before it merges; a load takes a turn too, without a write,
+    // to read a damaged text again before it keeps it aside. A storage whose
+    // reads and writes cannot interleave with another's (a web page's, which
+    // runs each call to the end before any other script) keeps these as they
+    // are. failed with the reason in words when no turn can be had now;
+    // end_save() is called only after a begin_save() that succeeded, and also
+    // when the turn failed after it.
     virtual StorageResult begin_save() { return StorageResult::done(); }
     virtual void end_save() {}
 };

@@ -164,20 +164,55 @@ void SettingsStore::load() {
         case StorageRead::Status::missing:
             return;
         case StorageRead::Status::unreadable:
-            // What cannot be read may still be the player's progress: it is
-            // neither moved nor written over this run.
-            blocked_ = "it could not be read when the game started";
-            log_tag(kEngineLogTag,
-                    "settings: cannot read %s: %s; playing on the defaults, and nothing is saved there this run",
-                    name.c_str(), read.why.c_str());
+            unreadable_at_start(name, read.why);
             return;
         case StorageRead::Status::ok:
             break;
     }
     if (parse_settings(read.text, name, true, &values_)) return;
     log_tag(kEngineLogTag, "settings: %s is not a settings file; starting empty", name.c_str());
-    // A bad text that cannot be kept aside is never written over.
-    if (!keep_aside()) blocked_ = "it is not a settings file and could not be moved aside";
+    keep_damaged_aside(name);
+}
+
+// What cannot be read may still be the player's progress: it is neither
+// moved nor written over this run.
+void SettingsStore::unreadable_at_start(const std::string& name, const std::string& why) {
+    blocked_ = "it could not be read when the game started";
+    log_tag(kEngineLogTag, "settings: cannot read %s: %s; playing on the defaults, and nothing is saved there this run",
+            name.c_str(), why.c_str());
+}
+
+// Another game may have started on the same damaged text, and moved it aside
+// or saved over it since: it is looked at again in a save's turn, and only
+// what is still damaged is kept aside. A bad text that cannot be kept aside
+// is never written over.
+void SettingsStore::keep_damaged_aside(const std::string& name) {
+    const char* const kept_there = "it is not a settings file and could not be moved aside";
+    const StorageResult begun = storage_->begin_save();
+    if (!begun.ok) {
+        log_tag(kEngineLogTag,
+                "settings: cannot move %s aside: %s; it is left as it is, and nothing is saved there this run",
+                name.c_str(), begun.words.c_str());
+        blocked_ = kept_there;
+        return;
+    }
+    const StorageRead again = read_text();
+    SettingsValues now;
+    switch (again.status) {
+        case StorageRead::Status::missing:
+            log_tag(kEngineLogTag, "settings: %s is no longer there; nothing is moved aside", name.c_str());
+            break;
+        case StorageRead::Status::unreadable:
+            unreadable_at_start(name, again.why);
+            break;
+        case StorageRead::Status::ok:
+            if (parse_settings(again.text, name, false, &now))
+                log_tag(kEngineLogTag, "settings: %s is a settings file now; it is left as it is", name.c_str());
+            else if (!keep_aside())
+                blocked_ = kept_there;
+            break;
+    }
+    storage_->end_save();
 }
 
 bool SettingsStore::get_bool(const std::string& key, bool default_value) const {
@@ -193,7 +228,7 @@ void SettingsStore::set_bool(const std::string& key, bool value) {
         log_tag(kEngineLogTag, "settings: key \"%s\" ignored: keys may not be empty or hold spaces", key.c_str());
         return;
     }
-    if (on_set) on_set(key, value ? "true" : "false");
+    on_set.notify(key, value ? "true" : "false");
 }
 
 void SettingsStore::set_int(const std::string& key, int value) {
@@ -201,7 +236,7 @@ void SettingsStore::set_int(const std::string& key, int value) {
         log_tag(kEngineLogTag, "settings: key \"%s\" ignored: keys may not be empty or hold spaces", key.c_str());
         return;
     }
-    if (on_set) on_set(key, std::to_string(value));
+    on_set.notify(key, std::to_string(value));
 }
 
 bool SettingsStore::has_key(const std::string& key) const { return values_.has_key(key); }
@@ -218,7 +253,7 @@ bool SettingsStore::flush() {
     const bool written = save_turn(name);
     storage_->end_save();
     if (!written) return false;
-    if (on_flush) on_flush();
+    on_flush.notify();
     return true;
 }
 
@@ -271,9 +306,9 @@ bool SettingsStore::fit_read_limit(const std::string& name) {
         ++dropped;
     }
     log_tag(kEngineLogTag,
-            "settings: %s would pass %s; %d keys the game does not use dropped, the last first, so that it can be "
+            "settings: %s would pass %s; %d %s the game does not use dropped, the last first, so that it can be "
             "read again",
-            name.c_str(), kSettingsTextLimitText, dropped);
+            name.c_str(), kSettingsTextLimitText, dropped, dropped == 1 ? "key" : "keys");
     return true;
 }
 
@@ -295,8 +330,6 @@ void SettingsStore::reset() {
     values_ = SettingsValues();
     blocked_.clear();
     rules_ = SettingsRules();
-    on_set = nullptr;
-    on_flush = nullptr;
 }
 
 }  // namespace eng

@@ -8,8 +8,10 @@
 // The text is a header line "# defuse settings 1", then one
 // "KEY bool true|false" or "KEY int N" a line. Nothing stored is a new store.
 // A text that was read but has no header is logged, kept aside (a file moves
-// to "PATH.corrupt" or "PATH.corrupt.N"), never deleted, and read as empty. A
-// line that does not parse is logged and ignored.
+// to "PATH.corrupt" or "PATH.corrupt.N"), never deleted, and read as empty;
+// it is read again in a save's turn first, so what another game starting on
+// it at the same time moved aside or saved meanwhile is left to it. A line
+// that does not parse is logged and ignored.
 //
 // What cannot be read (for a file: a folder, a FIFO, a device, a socket, no
 // permission, an I/O error; for any storage, a text over 1 MiB) may still
@@ -33,6 +35,7 @@
 #include <set>
 #include <string>
 
+#include "observer.h"
 #include "settings_storage.h"
 
 namespace eng {
@@ -74,6 +77,9 @@ struct SettingsRules {
     std::set<std::string> own_keys;
 };
 
+using StoreSetObserver = Observer<const std::string&, const std::string&>;
+using StoreFlushObserver = Observer<>;
+
 class SettingsStore {
 public:
     static SettingsStore& instance();
@@ -104,16 +110,20 @@ public:
     // store is what the file holds.
     void drop_unflushed();
 
-    // on_set: after every accepted set, with the value as the file writes it
-    // ("true", "false" or the number). on_flush: after every flush that
-    // wrote the file. A key that is empty or holds whitespace is logged and
-    // ignored by set_*.
-    std::function<void(const std::string& key, const std::string& value)> on_set;
-    std::function<void()> on_flush;
-    void reset();  // forgets the path, its rules, every value and both hooks
+    // on_set: told after every accepted set, with the value as the file
+    // writes it ("true", "false" or the number); on_flush: after every flush
+    // that wrote the file. One observer each (observer.h): StoreSetObserver,
+    // StoreFlushObserver. A key that is empty or holds whitespace is logged
+    // and ignored by set_*.
+    ObserverSlot<const std::string&, const std::string&> on_set{"settings set observer"};
+    ObserverSlot<> on_flush{"settings flush observer"};
+    // Forgets the path, its rules and every value; the observers stay.
+    void reset();
 
 private:
     void load();
+    void unreadable_at_start(const std::string& name, const std::string& why);
+    void keep_damaged_aside(const std::string& name);
     StorageRead read_text();
     bool keep_aside();
     bool save_turn(const std::string& name);

@@ -1,16 +1,11 @@
 #include "hosts/common/event_log.h"
 
 #include <cstdio>
+#include <optional>
 
 #include "engine/engine.h"
 
 namespace {
-
-std::ostream* g_out = nullptr;
-
-void emit(const std::string& text) {
-    if (g_out) *g_out << event_time() << ' ' << text << '\n';
-}
 
 std::string scene_class(const eng::Scene* scene) {
     if (!scene || scene->children().empty()) return "-";
@@ -18,43 +13,36 @@ std::string scene_class(const eng::Scene* scene) {
     return name.empty() ? "-" : name;
 }
 
-void on_audio(const eng::AudioCall& call) {
+std::string audio_event(const eng::AudioCall& call) {
     using K = eng::AudioCall::Kind;
     switch (call.kind) {
         case K::effect_play:
-            emit("sound " + call.file);
-            break;
+            return "sound " + call.file;
         case K::effects_stop_all:
-            emit("sound stop-all");
-            break;
+            return "sound stop-all";
         case K::music_play:
-            emit("music play " + call.file + (call.loop ? " loop" : " once"));
-            break;
+            return "music play " + call.file + (call.loop ? " loop" : " once");
         case K::music_pause:
-            emit("music pause");
-            break;
+            return "music pause";
         case K::music_resume:
-            emit("music resume");
-            break;
+            return "music resume";
         case K::music_volume:
-            emit("music volume " + event_number(call.volume));
-            break;
+            return "music volume " + event_number(call.volume);
     }
+    return std::string();
 }
 
-void on_ad(const eng::AdCall& call) {
+std::string ad_event(const eng::AdCall& call) {
     using K = eng::AdCall::Kind;
     switch (call.kind) {
         case K::banner_show:
-            emit("ad banner-show " + std::to_string(call.argument));
-            break;
+            return "ad banner-show " + std::to_string(call.argument);
         case K::banner_hide:
-            emit("ad banner-hide " + std::to_string(call.argument));
-            break;
+            return "ad banner-hide " + std::to_string(call.argument);
         case K::full_screen:
-            emit("ad full-screen");
-            break;
+            return "ad full-screen";
     }
+    return std::string();
 }
 
 std::string quoted(const std::string& text) {
@@ -113,29 +101,38 @@ std::string event_number(double value) {
     return text;
 }
 
-void install_event_log(std::ostream& out) {
-    g_out = &out;
-    eng::set_log_sink([](const std::string&, const std::string& text) { emit("log " + text); });
-    eng::Director::instance().on_scene_started = [](eng::Scene* scene, float fade) {
-        std::string line = "scene " + scene_class(scene);
-        if (fade > 0.f) line += " fade " + event_number(fade);
-        emit(line);
-    };
-    eng::AudioEngine::instance().on_call = on_audio;
-    eng::Ads::instance().on_call = on_ad;
-    eng::SettingsStore& store = eng::SettingsStore::instance();
-    store.on_set = [](const std::string& key, const std::string& value) { emit("store set " + key + " " + value); };
-    store.on_flush = [] { emit("store flush"); };
+EventLog::EventLog(std::ostream& out, LogLines log_lines)
+    : out_(out),
+      wants_log_(log_lines == LogLines::traced),
+      log_(wants_log_
+               ? eng::install_log_sink([this](const std::string&, const std::string& text) { emit("log " + text); })
+               : eng::LogSink()),
+      scenes_(eng::Director::instance().on_scene_started,
+              [this](eng::Scene* scene, float fade) {
+                  std::string line = "scene " + scene_class(scene);
+                  if (fade > 0.f) line += " fade " + event_number(fade);
+                  emit(line);
+              }),
+      audio_(eng::AudioEngine::instance().on_call, [this](const eng::AudioCall& call) { emit(audio_event(call)); }),
+      ads_(eng::Ads::instance().on_call, [this](const eng::AdCall& call) { emit(ad_event(call)); }),
+      sets_(eng::SettingsStore::instance().on_set,
+            [this](const std::string& key, const std::string& value) { emit("store set " + key + " " + value); }),
+      flushes_(eng::SettingsStore::instance().on_flush, [this] { emit("store flush"); }) {}
+
+bool EventLog::installed() const {
+    return (log_.installed() || !wants_log_) && scenes_.installed() && audio_.installed() && ads_.installed() &&
+           sets_.installed() && flushes_.installed();
 }
 
-void remove_event_log() {
-    eng::set_log_sink(nullptr);
-    eng::Director::instance().on_scene_started = nullptr;
-    eng::AudioEngine::instance().on_call = nullptr;
-    eng::Ads::instance().on_call = nullptr;
-    eng::SettingsStore::instance().on_set = nullptr;
-    eng::SettingsStore::instance().on_flush = nullptr;
-    g_out = nullptr;
+void install_event_log(std::ostream& out) {
+    // Never destroyed: it would go after the engine's slots it empties.
+    static std::optional<EventLog>* const held = new std::optional<EventLog>();
+    held->reset();
+    held->emplace(out, EventLog::LogLines::left_to_host);
+}
+
+void EventLog::emit(const std::string& text) const {
+    if (!text.empty()) out_ << event_time() << ' ' << text << '\n';
 }
 
 void dump_tree(std::ostream& out, const eng::Node* root) {

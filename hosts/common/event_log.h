@@ -9,14 +9,49 @@
 #include <ostream>
 #include <string>
 
+#include "engine/ads.h"
+#include "engine/audio.h"
+#include "engine/director.h"
+#include "engine/log.h"
+#include "engine/settings_store.h"
+
 namespace eng {
 class Node;
 }
 
-// Hooks the director, audio engine, ads, settings store and log sink.
+// The trace's observers of the director, audio engine, ads, settings store
+// and, unless the host keeps the log sink for itself (it then writes the
+// "T log TEXT" lines), the log: installed for as long as the object lives.
+// Each slot holds one observer (engine/observer.h): where one is taken
+// already, that install is refused with its log line and installed() is
+// false.
+class EventLog {
+public:
+    enum class LogLines { traced, left_to_host };
+    explicit EventLog(std::ostream& out, LogLines log_lines = LogLines::traced);
+    EventLog(const EventLog&) = delete;
+    EventLog& operator=(const EventLog&) = delete;
+
+    // Whether every observer it wanted is installed.
+    bool installed() const;
+
+private:
+    void emit(const std::string& text) const;
+
+    std::ostream& out_;
+    bool wants_log_;
+    eng::LogSink log_;
+    eng::SceneStartObserver scenes_;
+    eng::AudioObserver audio_;
+    eng::AdObserver ads_;
+    eng::StoreSetObserver sets_;
+    eng::StoreFlushObserver flushes_;
+};
+
+// An event log for the rest of the run, for a host that writes the log's
+// lines itself, its own sink being the page's console (the web page): the
+// director, audio, ads and store events traced, the log sink left to it.
 void install_event_log(std::ostream& out);
-// Unhooks them all again.
-void remove_event_log();
 
 // "12.345": game time now.
 std::string event_time();

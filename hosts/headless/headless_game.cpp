@@ -8,14 +8,14 @@
 
 HeadlessGame::HeadlessGame(const HostOptions& options, std::ostream& events) : events_(events) {
     reset_game();
-    install_event_log(events_);
+    event_log_.emplace(events_);
     configure_engine(options);
     app_ = launch_game();
 }
 
 HeadlessGame::~HeadlessGame() {
     events_.flush();
-    remove_event_log();
+    event_log_.reset();
     reset_game();
     delete app_;
 }

@@ -2,8 +2,10 @@
 // The real game started in this process as a host starts it, on the virtual
 // clock at 60 frames a second, with its events printed (event_log.h): what
 // the headless runner plays its scripts on. One at a time.
+#include <optional>
 #include <ostream>
 
+#include "hosts/common/event_log.h"
 #include "hosts/common/options.h"
 #include "hosts/common/script_executor.h"
 
@@ -27,5 +29,6 @@ public:
 
 private:
     std::ostream& events_;
+    std::optional<EventLog> event_log_;
     GameApp* app_ = nullptr;
 };

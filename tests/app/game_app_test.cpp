@@ -34,11 +34,11 @@ protected:
     // Records every store write and flush, with the screen running then.
     void record_store() {
         eng::SettingsStore& store = eng::SettingsStore::instance();
-        store.on_set = [this](const std::string& key, const std::string& value) {
+        sets_ = eng::StoreSetObserver(store.on_set, [this](const std::string& key, const std::string& value) {
             store_events_.push_back("set " + key + " " + value);
             screens_at_write_.push_back(running_screen_name());
-        };
-        store.on_flush = [this] { store_events_.push_back("flush"); };
+        });
+        flushes_ = eng::StoreFlushObserver(store.on_flush, [this] { store_events_.push_back("flush"); });
     }
 
     void save_store(bool flag, bool with_progress, int level, int current) {
@@ -60,6 +60,8 @@ protected:
     std::unique_ptr<GameApp> app_;
     std::vector<std::string> store_events_;
     std::vector<std::string> screens_at_write_;
+    eng::StoreSetObserver sets_;
+    eng::StoreFlushObserver flushes_;
 };
 
 // What the host reads back to make its surface. The engine's own defaults

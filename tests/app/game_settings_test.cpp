@@ -26,7 +26,7 @@ protected:
     void SetUp() override {
         ASSERT_FALSE(folder_.path().empty());
         reset_game();
-        eng::set_log_sink([](const std::string&, const std::string&) {});
+        quiet_ = eng::install_log_sink([](const std::string&, const std::string&) {});
     }
     void TearDown() override { reset_game(); }
 
@@ -39,6 +39,7 @@ protected:
         ASSERT_TRUE(other.flush());
     }
 
+    eng::LogSink quiet_;
     TempFolder folder_{"game-settings"};
     const std::string path_ = folder_.path() + "/settings.txt";
 };

@@ -76,7 +76,9 @@ TEST_F(CoreDirector, FadeRunsBothScenesBlocksTouchesAndReleasesTheOutgoingOne) {
     out->add_child(leaving);
     leaving->run_action(eng::MoveTo::create(0.5f, Vec2(0.f, 80.f)));
     std::vector<std::pair<eng::Scene*, float>> started;
-    director().on_scene_started = [&](eng::Scene* s, float fade) { started.push_back({s, fade}); };
+    const eng::SceneStartObserver watch(director().on_scene_started, [&](eng::Scene* s, float fade) {
+        started.push_back({s, fade});
+    });
 
     eng::Scene* in = ProbeScene::create(&in_record);
     in->schedule(

@@ -68,7 +68,8 @@ class CoreTest : public ::testing::Test {
 protected:
     void SetUp() override {
         eng::reset_engine();
-        eng::set_log_sink([this](const std::string&, const std::string& text) { log_lines.push_back(text); });
+        sink_ =
+            eng::install_log_sink([this](const std::string&, const std::string& text) { log_lines.push_back(text); });
     }
     void TearDown() override { eng::reset_engine(); }
 
@@ -90,6 +91,7 @@ protected:
     }
 
     std::vector<std::string> log_lines;
+    eng::LogSink sink_;  // into log_lines
     // Records of probes, kept until after TearDown's reset has destroyed
     // whatever the test left in the tree.
     Probe::Record records[4];

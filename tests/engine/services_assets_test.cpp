@@ -35,13 +35,13 @@ protected:
         eng::TextureCache::instance().clear();
         assets().reset();
         assets().set_search_paths({first_.string(), second_.string()});
-        eng::set_log_sink(
+        sink_ = eng::install_log_sink(
             [this](const std::string& tag, const std::string& text) { lines_.push_back(tag + ": " + text); });
     }
     void TearDown() override {
         eng::TextureCache::instance().clear();
         assets().reset();
-        eng::set_log_sink(nullptr);
+        sink_.release();
     }
     static eng::Assets& assets() { return eng::Assets::instance(); }
     int count_logged(const std::string& part) const {
@@ -53,6 +53,7 @@ protected:
     fs::path root_, first_, second_;
     TempFolder folder_{"assets"};
     std::vector<std::string> lines_;
+    eng::LogSink sink_;  // into lines_
 };
 
 TEST_F(ServicesAssets, ReadsThePngHeader) {

@@ -4,7 +4,9 @@
 
 #include <cmath>
 #include <cstdint>
+#include <functional>
 #include <limits>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -14,9 +16,13 @@
 #include "engine/director.h"
 #include "engine/label.h"
 #include "engine/log.h"
+#include "engine/observer.h"
 #include "engine/progress_timer.h"
 #include "engine/random_source.h"
 #include "engine/ref.h"
+#include "engine/scene.h"
+#include "engine/settings_memory.h"
+#include "engine/settings_store.h"
 #include "engine/sprite.h"
 #include "engine/texture_cache.h"
 
@@ -125,14 +131,15 @@ protected:
     void SetUp() override {
         eng::TextureCache::instance().clear();
         eng::Assets::instance().reset();
-        eng::set_log_sink([](const std::string&, const std::string&) {});
+        quiet_ = eng::install_log_sink([](const std::string&, const std::string&) {});
     }
     void TearDown() override {
         eng::AutoreleasePool::instance().drain();
         eng::TextureCache::instance().clear();
         eng::Assets::instance().reset();
-        eng::set_log_sink(nullptr);
+        quiet_.release();
     }
+    eng::LogSink quiet_;
 };
 
 TEST_F(ServicesProgressTimer, TakesTheSpritesSizeAndKeepsItAlive) {
@@ -232,7 +239,7 @@ TEST_F(ServicesAudioAds, AudioRecordsEveryCallWithItsGameTime) {
     RecordingBackend backend;
     audio.set_backend(&backend);
     std::vector<eng::AudioCall::Kind> hooked;
-    audio.on_call = [&](const eng::AudioCall& call) { hooked.push_back(call.kind); };
+    const eng::AudioObserver watch(audio.on_call, [&](const eng::AudioCall& call) { hooked.push_back(call.kind); });
 
     audio.play_background_music("BG.mp3", true);
     EXPECT_TRUE(audio.background_music_playing());
@@ -273,20 +280,21 @@ TEST_F(ServicesAudioAds, AudioRecordsEveryCallWithItsGameTime) {
     EXPECT_EQ(backend.seen.size(), kinds.size());
     EXPECT_EQ(backend.seen[0], "music BG.mp3 loop");
 
-    // A reset forgets the record and the music but keeps the host's back end.
+    // A reset forgets the record and the music but keeps the host's back end
+    // and the observer, which its installer holds.
     audio.reset();
     EXPECT_TRUE(audio.calls().empty());
-    EXPECT_FALSE(audio.on_call);
     EXPECT_FALSE(audio.background_music_playing());
     EXPECT_FLOAT_EQ(audio.background_music_volume(), 1.f);
     audio.play_effect("explosion-01.mp3");
     EXPECT_EQ(backend.seen.back(), "effect explosion-01.mp3");
+    EXPECT_EQ(hooked.size(), kinds.size() + 1);
 }
 
 TEST_F(ServicesAudioAds, AdsRecordEveryRequest) {
     auto& ads = eng::Ads::instance();
     int hooked = 0;
-    ads.on_call = [&](const eng::AdCall&) { ++hooked; };
+    eng::AdObserver watch(ads.on_call, [&](const eng::AdCall&) { ++hooked; });
     ads.show_banner(1);
     EXPECT_TRUE(ads.banner_visible());
     eng::Director::instance().step(1.0);
@@ -302,9 +310,11 @@ TEST_F(ServicesAudioAds, AdsRecordEveryRequest) {
     EXPECT_EQ(hooked, 3);
     ads.reset();
     EXPECT_TRUE(ads.calls().empty());
-    EXPECT_FALSE(ads.on_call);
     ads.show_banner(1);
-    EXPECT_EQ(hooked, 3);
+    EXPECT_EQ(hooked, 4) << "a reset leaves the observer to its installer";
+    watch.release();
+    ads.show_banner(1);
+    EXPECT_EQ(hooked, 4);
 }
 
 // Calls that come outside frames (nothing clears them) still cannot pile
@@ -316,8 +326,8 @@ TEST_F(ServicesAudioAds, RecordsStayBoundedWhenNothingClearsThem) {
     RecordingBackend backend;
     audio.set_backend(&backend);
     int hooked = 0;
-    audio.on_call = [&](const eng::AudioCall&) { ++hooked; };
-    ads.on_call = [&](const eng::AdCall&) { ++hooked; };
+    const eng::AudioObserver heard(audio.on_call, [&](const eng::AudioCall&) { ++hooked; });
+    const eng::AdObserver seen(ads.on_call, [&](const eng::AdCall&) { ++hooked; });
     for (int i = 0; i < 100000; ++i) {
         audio.play_effect(i % 2 ? "a.mp3" : "b.mp3");
         ads.show_banner(i);
@@ -336,7 +346,8 @@ TEST_F(ServicesAudioAds, RecordsStayBoundedWhenNothingClearsThem) {
 
 TEST(ServicesLog, SinkCapturesTaggedLinesAndStderrIsTheDefault) {
     std::vector<std::pair<std::string, std::string>> got;
-    eng::set_log_sink([&](const std::string& tag, const std::string& text) { got.emplace_back(tag, text); });
+    eng::LogSink sink =
+        eng::install_log_sink([&](const std::string& tag, const std::string& text) { got.emplace_back(tag, text); });
     eng::log("Random No : %d", 4);
     eng::log("X==>%f,Y==%f", 1.5, 2.0);
     eng::log_tag("engine", "%s", "plain");
@@ -348,12 +359,133 @@ TEST(ServicesLog, SinkCapturesTaggedLinesAndStderrIsTheDefault) {
     EXPECT_EQ(got[2], std::make_pair(std::string("engine"), std::string("plain")));
     EXPECT_EQ(got[3].second, long_text + "!");
 
-    eng::set_log_sink(nullptr);
+    sink.release();
     testing::internal::CaptureStderr();
     eng::log("Level %02d", 3);
     EXPECT_EQ(testing::internal::GetCapturedStderr(), std::string(eng::kGameLogTag) + ": Level 03\n");
     EXPECT_EQ(eng::format("%d:%02d", 1, 5), "1:05");
     EXPECT_EQ(eng::format("%s", long_text.c_str()), long_text);
+}
+
+// A second sink while one is installed is refused, with a line to the first,
+// which keeps every line; the install moves with its object, and once that
+// goes the slot takes another.
+TEST(ServicesLog, ASecondSinkIsRefusedAndTheFirstKeepsEveryLine) {
+    std::vector<std::string> first, second;
+    {
+        eng::LogSink one =
+            eng::install_log_sink([&](const std::string&, const std::string& text) { first.push_back(text); });
+        ASSERT_TRUE(one.installed());
+        const eng::LogSink two =
+            eng::install_log_sink([&](const std::string&, const std::string& text) { second.push_back(text); });
+        EXPECT_FALSE(two.installed());
+        const eng::LogSink moved = std::move(one);
+        EXPECT_TRUE(moved.installed());
+        EXPECT_FALSE(one.installed());
+        eng::log("told");
+    }
+    EXPECT_EQ(first, (std::vector<std::string>{"a second log sink is refused: the one installed stays", "told"}));
+    EXPECT_TRUE(second.empty());
+    EXPECT_FALSE(eng::log_sink_slot().taken());
+    const eng::LogSink again =
+        eng::install_log_sink([&](const std::string&, const std::string& text) { second.push_back(text); });
+    eng::log("told again");
+    EXPECT_EQ(second, std::vector<std::string>{"told again"});
+}
+
+// A sink for the rest of the run replaces only the one it installed, and is
+// refused, as any install, while another holder's sink is in the slot.
+TEST(ServicesLog, ASinkForTheRunReplacesOnlyItsOwn) {
+    std::vector<std::string> lines;
+    auto into = [&lines](const char* who) {
+        return [&lines, who](const std::string&, const std::string& text) { lines.push_back(who + (": " + text)); };
+    };
+    eng::set_log_sink(into("first"));
+    eng::log("one");
+    eng::set_log_sink(into("second"));
+    eng::log("two");
+    eng::set_log_sink(nullptr);
+    EXPECT_FALSE(eng::log_sink_slot().taken());
+    {
+        const eng::LogSink scoped = eng::install_log_sink(into("scoped"));
+        eng::set_log_sink(into("third"));
+        eng::log("three");
+        eng::set_log_sink(nullptr);
+        eng::log("four");
+    }
+    EXPECT_EQ(lines, (std::vector<std::string>{"first: one", "second: two",
+                                               "scoped: a second log sink is refused: the one installed stays",
+                                               "scoped: three", "scoped: four"}));
+    EXPECT_FALSE(eng::log_sink_slot().taken());
+}
+
+// Every other slot of the engine's events holds one observer the same way:
+// a second is refused with a line that names the slot, the first goes on
+// being told, and once it goes the slot is empty and takes another.
+struct Installed {
+    bool installed;
+    std::shared_ptr<void> observer;  // installed while it lives
+};
+
+template <class... Args>
+std::function<Installed(int*)> counting_observer(eng::ObserverSlot<Args...>& slot) {
+    return [&slot](int* told) {
+        auto observer = std::make_shared<eng::Observer<Args...>>(slot, [told](Args...) { ++*told; });
+        return Installed{observer->installed(), observer};
+    };
+}
+
+struct ObserverCase {
+    const char* slot;  // as the log names it
+    std::function<Installed(int* told)> install;
+    std::function<void()> event;
+};
+
+TEST(ServicesObservers, EachSlotHoldsOneAndRefusesASecondAloud) {
+    eng::Director& director = eng::Director::instance();
+    director.reset();
+    eng::SettingsStore store;
+    store.open(std::make_unique<eng::MemoryStorage>(std::make_shared<eng::MemoryShelf>(), "settings"));
+    const ObserverCase cases[] = {
+        {"scene-started observer", counting_observer(director.on_scene_started),
+         [&] {
+             director.replace_scene(eng::Scene::create());
+             director.step(1.0 / 60.0);
+         }},
+        {"audio observer", counting_observer(eng::AudioEngine::instance().on_call),
+         [] { eng::AudioEngine::instance().play_effect("beep.mp3"); }},
+        {"ads observer", counting_observer(eng::Ads::instance().on_call), [] { eng::Ads::instance().show_banner(1); }},
+        {"settings set observer", counting_observer(store.on_set), [&] { store.set_int("Get_Level", 1); }},
+        {"settings flush observer", counting_observer(store.on_flush), [&] { ASSERT_TRUE(store.flush()); }},
+    };
+    std::vector<std::string> lines;
+    const eng::LogSink sink = eng::install_log_sink(
+        [&](const std::string& tag, const std::string& text) { lines.push_back(tag + ": " + text); });
+    for (const ObserverCase& c : cases) {
+        SCOPED_TRACE(c.slot);
+        lines.clear();
+        int first = 0, second = 0;
+        {
+            const Installed one = c.install(&first);
+            ASSERT_TRUE(one.installed);
+            const Installed two = c.install(&second);
+            EXPECT_FALSE(two.installed);
+            EXPECT_EQ(lines, std::vector<std::string>{"engine: a second " + std::string(c.slot) +
+                                                      " is refused: the one installed stays"});
+            c.event();
+            EXPECT_EQ(first, 1);
+            EXPECT_EQ(second, 0);
+        }
+        c.event();
+        EXPECT_EQ(first, 1) << "told after it went";
+        const Installed again = c.install(&second);
+        EXPECT_TRUE(again.installed);
+        c.event();
+        EXPECT_EQ(second, 1);
+    }
+    director.reset();
+    eng::AudioEngine::instance().reset();
+    eng::Ads::instance().reset();
 }
 
 class TestApp : public eng::Application {

@@ -63,7 +63,7 @@ protected:
         eng::TextureCache::instance().clear();
         eng::Assets::instance().reset();
         eng::Assets::instance().set_search_paths({dir_.string()});
-        eng::set_log_sink(
+        sink_ = eng::install_log_sink(
             [this](const std::string& tag, const std::string& text) { lines_.push_back(tag + ": " + text); });
     }
     void TearDown() override {
@@ -71,7 +71,7 @@ protected:
         eng::Director::instance().reset();
         eng::AutoreleasePool::instance().drain();
         eng::Assets::instance().reset();
-        eng::set_log_sink(nullptr);
+        sink_.release();
     }
     void write(const std::string& name, const std::string& text) { write_text_file((dir_ / name).string(), text); }
     // Kept past the autorelease pool for the length of the test.
@@ -95,6 +95,7 @@ protected:
     fs::path dir_;
     TempFolder folder_{"particles"};
     std::vector<std::string> lines_;
+    eng::LogSink sink_;  // into lines_
     std::vector<eng::Ref*> held_;
 };
 

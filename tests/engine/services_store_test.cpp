@@ -3,10 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 #include <sys/un.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -16,14 +18,17 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <memory>
 #include <ostream>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/log.h"
+#include "engine/settings_file.h"
 #include "engine/settings_memory.h"
 #include "engine/settings_store.h"
 #include "tests/support/child_process.h"
@@ -43,12 +48,12 @@ protected:
         dir_ = folder_.path();
         path_ = (dir_ / "settings.txt").string();
         store().reset();
-        eng::set_log_sink(
+        sink_ = eng::install_log_sink(
             [this](const std::string& tag, const std::string& text) { lines_.push_back(tag + ": " + text); });
     }
     void TearDown() override {
         store().reset();
-        eng::set_log_sink(nullptr);
+        sink_.release();
     }
     static eng::SettingsStore& store() { return eng::SettingsStore::instance(); }
     bool logged(const std::string& part) const {
@@ -68,7 +73,9 @@ protected:
     // whether each flush wrote.
     int first_start(int report, int flushes) {
         std::string text;
-        eng::set_log_sink([&text](const std::string&, const std::string& line) { text += "log " + line + "\n"; });
+        sink_.release();  // the child's lines are its report's
+        const eng::LogSink sink = eng::install_log_sink(
+            [&text](const std::string&, const std::string& line) { text += "log " + line + "\n"; });
         store().open(path_);
         text += store().has_key("Get_Level") ? "has progress\n" : "no progress\n";
         store().set_bool("isRunMoreThanOnce", true);
@@ -83,6 +90,7 @@ protected:
     TempFolder folder_{"store"};
     std::string path_;
     std::vector<std::string> lines_;
+    eng::LogSink sink_;  // into lines_
 };
 
 TEST_F(ServicesStore, ValuesSurviveAFlushAndANewOpen) {
@@ -484,6 +492,194 @@ TEST_F(ServicesStore, ABadFileWithNoFreeNameToGoToIsNeverWrittenOver) {
     EXPECT_FALSE(fs::exists(path_ + ".tmp"));
 }
 
+// --- two games starting together on one damaged file --------------------------
+
+// The settings file as the second of two games starting together sees it:
+// the first game acts (meanwhile) right after this one first read the file,
+// before this one does anything about what it read. inside_keep_aside runs
+// when the store keeps the file aside, before it does.
+class FileSharedAtStart : public eng::SettingsStorage {
+public:
+    FileSharedAtStart(const std::string& path, std::function<void()> meanwhile,
+                      std::function<void()> inside_keep_aside = nullptr)
+        : file_(path), meanwhile_(std::move(meanwhile)), inside_keep_aside_(std::move(inside_keep_aside)) {}
+
+    std::string name() const override { return file_.name(); }
+    eng::StorageRead read() override {
+        eng::StorageRead read = file_.read();
+        if (meanwhile_) std::exchange(meanwhile_, nullptr)();
+        return read;
+    }
+    eng::StorageResult write(const std::string& text) override { return file_.write(text); }
+    eng::StorageResult keep_aside() override {
+        if (inside_keep_aside_) inside_keep_aside_();
+        return file_.keep_aside();
+    }
+    eng::StorageResult begin_save() override { return file_.begin_save(); }
+    void end_save() override { file_.end_save(); }
+
+private:
+    eng::SettingsFile file_;
+    std::function<void()> meanwhile_;
+    std::function<void()> inside_keep_aside_;
+};
+
+constexpr const char* kDamaged = "not a settings file";
+
+// Whether another process holds the lock on a folder that saves take: a
+// lock of this process's own on a second descriptor conflicts the same way.
+bool folder_locked(const std::string& folder) {
+    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return false;
+    const bool locked = ::flock(fd, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK;
+    ::close(fd);
+    return locked;
+}
+
+// Both games found the file damaged. The second looks again, in the turn the
+// saves take, and moves aside only what is still damaged: a file the first
+// game already moved aside, or replaced with its own save, is left to it,
+// and the second plays on and saves normally, keeping the first one's keys.
+TEST_F(ServicesStore, ASecondGameOnADamagedFileLeavesWhatTheFirstDidAndSaves) {
+    struct Case {
+        const char* label;
+        std::function<void(const std::string& path)> first_game;
+        std::vector<std::string> logged;  // PATH stands for the file's path
+        const char* saved;                // the file after the second game's save; null: no save
+    };
+    const Case cases[] = {
+        {"moved aside by the first",
+         [](const std::string& path) { eng::SettingsStore().open(path); },
+         {"engine: settings: PATH is not a settings file; starting empty",
+          "engine: settings: moved PATH aside to PATH.corrupt",
+          "engine: settings: PATH is not a settings file; starting empty",
+          "engine: settings: PATH is no longer there; nothing is moved aside"},
+         "# defuse settings 1\nmine int 1\n"},
+        {"moved aside and saved by the first",
+         [](const std::string& path) {
+             eng::SettingsStore first;
+             first.open(path);
+             first.set_int("Get_Level", 5);
+             first.flush();
+         },
+         {"engine: settings: PATH is not a settings file; starting empty",
+          "engine: settings: moved PATH aside to PATH.corrupt",
+          "engine: settings: PATH is not a settings file; starting empty",
+          "engine: settings: PATH is a settings file now; it is left as it is"},
+         "# defuse settings 1\nGet_Level int 5\nmine int 1\n"},
+        // Not a game's doing, but what stands there now cannot be read: it
+        // is left as it is, and nothing is saved over it this run.
+        {"replaced by a folder",
+         [](const std::string& path) {
+             fs::rename(path, path + ".old");
+             fs::create_directory(path);
+         },
+         {"engine: settings: PATH is not a settings file; starting empty",
+          "engine: settings: cannot read PATH: Is a directory; playing on the defaults, and nothing is saved there "
+          "this run"},
+         nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        fs::remove_all(dir_);
+        fs::create_directories(dir_);
+        write_text(path_, kDamaged);
+        lines_.clear();
+        const std::string path = path_;
+        store().open(std::make_unique<FileSharedAtStart>(path_, [&c, path] { c.first_game(path); }));
+        std::vector<std::string> expected;
+        for (std::string line : c.logged) {
+            for (std::size_t at = line.find("PATH"); at != std::string::npos; at = line.find("PATH", at))
+                line.replace(at, 4, path_);
+            expected.push_back(line);
+        }
+        EXPECT_EQ(lines_, expected);
+
+        store().set_int("mine", 1);
+        if (!c.saved) {
+            EXPECT_FALSE(store().flush());
+            EXPECT_TRUE(fs::is_directory(path_));
+            EXPECT_FALSE(fs::exists(path_ + ".corrupt"));
+            continue;
+        }
+        EXPECT_TRUE(store().flush()) << lines_.back();
+        EXPECT_EQ(file_text(path_), c.saved);
+        EXPECT_EQ(file_text(path_ + ".corrupt"), kDamaged);
+        EXPECT_EQ(folder_entries(), (std::vector<std::string>{"settings.txt", "settings.txt.corrupt"}));
+    }
+}
+
+// What a load moves aside it moves in the turn every save takes, holding the
+// lock on the folder of the file (through a link, the folder it lies in),
+// so no other game saves in between.
+TEST_F(ServicesStore, ALoadMovesADamagedFileAsideInTheSavesTurn) {
+    fs::create_directories(dir_ / "real");
+    const std::string behind_link = (dir_ / "real" / "saved.txt").string();
+    struct Case {
+        const char* label;
+        std::string path, file;
+    };
+    const Case cases[] = {{"the file", path_, path_}, {"a file behind a link", path_ + ".link", behind_link}};
+    ASSERT_EQ(::symlink(behind_link.c_str(), (path_ + ".link").c_str()), 0);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        write_text(c.file, kDamaged);
+        const std::string folder = fs::path(c.file).parent_path().string();
+        bool locked = false;
+        store().open(std::make_unique<FileSharedAtStart>(c.path, nullptr, [&] { locked = folder_locked(folder); }));
+        EXPECT_TRUE(locked) << "moved aside without the lock on " << folder;
+        EXPECT_EQ(file_text(c.file + ".corrupt"), kDamaged);
+        EXPECT_FALSE(folder_locked(folder)) << "the lock is kept after the load";
+    }
+}
+
+// Two games started at the same moment on one damaged file, round after
+// round, as two windows opened together: both save, and the damaged text is
+// kept once, whole, beside a good file.
+TEST_F(ServicesStore, TwoGamesStartingTogetherOnADamagedFileBothSave) {
+    for (int round = 0; round < 40 && !HasFailure(); ++round) {
+        SCOPED_TRACE("round " + std::to_string(round + 1));
+        fs::remove_all(dir_);
+        fs::create_directories(dir_);
+        write_text(path_, kDamaged);
+        // Both wait for the end of one pipe: closed, it lets both go at once.
+        int go[2];
+        ASSERT_EQ(::pipe(go), 0);
+        pid_t pids[2];
+        int reports[2];
+        for (int i = 0; i < 2; ++i) {
+            pids[i] = start_child(
+                [this, &go](int report) {
+                    ::close(go[1]);
+                    char byte;
+                    while (::read(go[0], &byte, 1) < 0 && errno == EINTR) {
+                    }
+                    return first_start(report, 1);
+                },
+                &reports[i]);
+            ASSERT_GT(pids[i], 0);
+        }
+        ::close(go[0]);
+        ::close(go[1]);
+        for (int i = 0; i < 2; ++i) {
+            int raw = 0;
+            while (::waitpid(pids[i], &raw, 0) < 0 && errno == EINTR) {
+            }
+            const std::string said = read_to_end(reports[i]);
+            ::close(reports[i]);
+            EXPECT_TRUE(WIFEXITED(raw) && WEXITSTATUS(raw) == 0) << said;
+            EXPECT_NE(said.find("\nflushed\n"), std::string::npos) << "game " << i + 1 << " saved nothing: " << said;
+        }
+        EXPECT_EQ(folder_entries(), (std::vector<std::string>{"settings.txt", "settings.txt.corrupt"}));
+        EXPECT_EQ(file_text(path_ + ".corrupt"), kDamaged);
+        lines_.clear();
+        eng::SettingsStore saved;
+        saved.open(path_);
+        EXPECT_TRUE(lines_.empty()) << lines_[0];
+        EXPECT_TRUE(saved.get_bool("isRunMoreThanOnce"));
+    }
+}
+
 TEST_F(ServicesStore, BadLinesAreLoggedAndIgnoredGoodLinesKept) {
     const std::vector<std::string> bad = {
         "missing_value int",      "not_a_number int x7", "too_big int 99999999999", "bad_bool bool yes",
@@ -639,7 +835,9 @@ TEST_F(ServicesStore, AFlushMergesWhatTheFileHoldsAtThatMoment) {
     store().set_int("mine", 1);
     store().set_int("shared", 4);
     std::vector<std::string> sets;
-    store().on_set = [&sets](const std::string& key, const std::string& value) { sets.push_back(key + "=" + value); };
+    const eng::StoreSetObserver watch(store().on_set, [&sets](const std::string& key, const std::string& value) {
+        sets.push_back(key + "=" + value);
+    });
     {
         eng::SettingsStore other;  // a second game on the same file
         other.open(path_);
@@ -743,6 +941,34 @@ TEST_F(ServicesStore, ASaveNeverOutgrowsWhatALoadReads) {
     EXPECT_EQ(file_text(path_).size(), written.size());
 }
 
+// The line counts what went, in words a player reads: one key, two keys.
+TEST_F(ServicesStore, TheLineForDroppedKeysCountsThem) {
+    constexpr std::size_t kReadLimit = 1u << 20;
+    const std::size_t line = std::string("other_0000000 int 1\n").size();
+    for (const int dropped : {1, 2}) {
+        SCOPED_TRACE(std::to_string(dropped) + " dropped");
+        std::string text = "# defuse settings 1\n";
+        for (int i = 0; text.size() + line <= kReadLimit; ++i) text += eng::format("other_%07d int 1\n", i);
+        write_text(path_, text);
+        // An own key whose line passes the limit by one byte more than
+        // dropped - 1 other lines.
+        const std::size_t past = kReadLimit - text.size() + line * static_cast<std::size_t>(dropped - 1) + 1;
+        const std::string own(past - std::string(" int 1\n").size(), 'k');
+        eng::SettingsRules rules;
+        rules.own_keys = {own};
+        store().open(path_, rules);
+        store().set_int(own, 1);
+        lines_.clear();
+        ASSERT_TRUE(store().flush());
+        const char* keys = dropped == 1 ? "1 key" : "2 keys";
+        EXPECT_EQ(lines_, std::vector<std::string>{eng::format(
+                              "engine: settings: %s would pass 1 MiB; %s the game does not use dropped, the last "
+                              "first, so that it can be read again",
+                              path_.c_str(), keys)});
+        store().reset();
+    }
+}
+
 TEST_F(ServicesStore, FailedFlushIsLoggedAndKeepsTheOldFile) {
     write_text(dir_ / "blocker", "a file where a folder should be");
     store().open((dir_ / "blocker" / "settings.txt").string());
@@ -802,8 +1028,9 @@ TEST_F(ServicesStore, KeysWithWhitespaceAreRefused) {
 TEST_F(ServicesStore, CallbacksSeeSetsAndSuccessfulFlushes) {
     std::vector<std::string> sets;
     int flushes = 0;
-    store().on_set = [&](const std::string& k, const std::string& v) { sets.push_back(k + "=" + v); };
-    store().on_flush = [&] { ++flushes; };
+    eng::StoreSetObserver watch_sets(store().on_set,
+                                     [&](const std::string& k, const std::string& v) { sets.push_back(k + "=" + v); });
+    eng::StoreFlushObserver watch_flushes(store().on_flush, [&] { ++flushes; });
     store().set_int("Get_Level", -3);  // no file yet: the flush fails
     EXPECT_FALSE(store().flush());
     EXPECT_EQ(flushes, 0);
@@ -815,11 +1042,17 @@ TEST_F(ServicesStore, CallbacksSeeSetsAndSuccessfulFlushes) {
     EXPECT_EQ(flushes, 1);
     EXPECT_EQ(sets, (std::vector<std::string>{"Get_Level=-3", "a=true", "b=false"}));
 
+    // A reset forgets the file and the values; the observers are their
+    // installers' until those let them go.
     store().reset();
     EXPECT_TRUE(store().path().empty());
-    EXPECT_FALSE(store().on_set);
-    EXPECT_FALSE(store().on_flush);
     EXPECT_FALSE(store().has_key("a"));
+    store().set_bool("a", true);
+    EXPECT_EQ(sets.back(), "a=true");
+    watch_sets.release();
+    watch_flushes.release();
+    EXPECT_FALSE(store().on_set.taken());
+    EXPECT_FALSE(store().on_flush.taken());
 }
 
 // --- over storage that is not a file ------------------------------------------

@@ -59,12 +59,13 @@ struct Loaded {
 Loaded load_file(const std::string& path) {
     Loaded loaded;
     std::string logged;
-    eng::set_log_sink([&logged](const std::string&, const std::string& line) { logged += line + "\n"; });
+    eng::LogSink sink =
+        eng::install_log_sink([&logged](const std::string&, const std::string& line) { logged += line + "\n"; });
     std::error_code ec;
     const bool there = fs::exists(path, ec);
     eng::SettingsStore store;
     store.open(path);
-    eng::set_log_sink(nullptr);
+    sink.release();
     if (!logged.empty()) {
         loaded.problem = "the load logged: " + logged;
         return loaded;
@@ -91,7 +92,8 @@ Loaded load_file(const std::string& path) {
 // saves generation after generation, reporting each save that completed.
 int save_forever(const std::string& path, int report) {
     std::string logged;
-    eng::set_log_sink([&logged](const std::string&, const std::string& line) { logged += line + "\n"; });
+    const eng::LogSink sink =
+        eng::install_log_sink([&logged](const std::string&, const std::string& line) { logged += line + "\n"; });
     eng::SettingsStore& store = eng::SettingsStore::instance();
     store.open(path);
     const int start = store.has_key(kGenerationKey) ? store.get_int(kGenerationKey) : -1;
@@ -335,10 +337,11 @@ void StoreKill::two_savers(int rounds, const std::function<void()>& before_round
             last[i] = report.last_saved != -2 ? report.last_saved : counts_[i];
         }
         std::string logged;
-        eng::set_log_sink([&logged](const std::string&, const std::string& line) { logged += line + "\n"; });
+        eng::LogSink sink =
+            eng::install_log_sink([&logged](const std::string&, const std::string& line) { logged += line + "\n"; });
         eng::SettingsStore file;
         file.open(path);
-        eng::set_log_sink(nullptr);
+        sink.release();
         ASSERT_EQ(logged, "");
         for (int i = 0; i < 2; ++i) {
             const int held = file.get_int(keys[i], -1);

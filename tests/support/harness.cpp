@@ -23,18 +23,41 @@ void GameHarness::SetUp() {
     assets.set_search_paths({DEFUSE_ASSETS_DIR});
     assets.load_manifest(std::string(DEFUSE_ASSETS_DIR) + "/manifest.txt");
     eng::RandomSource::instance().seed(1);
-    eng::set_log_sink([this](const std::string&, const std::string& text) { log_lines_.push_back(text); });
+    sink_ = eng::install_log_sink([this](const std::string&, const std::string& text) {
+        log_lines_.push_back(text);
+        note_missing_image(text);
+    });
     eng::Director::instance().set_window_size(eng::Size(1024.f, 768.f));
-    eng::Director::instance().on_scene_started = [this](eng::Scene* scene, float fade) {
-        std::string name;
-        if (scene && !scene->children().empty()) name = scene->children().front()->name();
-        scene_starts_.push_back({name, fade, eng::Director::instance().time()});
-    };
+    scenes_ =
+        eng::SceneStartObserver(eng::Director::instance().on_scene_started, [this](eng::Scene* scene, float fade) {
+            std::string name;
+            if (scene && !scene->children().empty()) name = scene->children().front()->name();
+            scene_starts_.push_back({name, fade, eng::Director::instance().time()});
+        });
+}
+
+// An image the manifest lacks is drawn at the stand-in's size, so every box,
+// place and distance measured from it is wrong, and a test that fails on
+// such numbers would not say why.
+void GameHarness::note_missing_image(const std::string& line) {
+    const std::string prefix = "missing asset: ";
+    if (line.rfind(prefix, 0) != 0) return;
+    const std::string name = line.substr(prefix.size());
+    if (name.size() >= 4 && name.compare(name.size() - 4, 4, ".png") == 0) missing_images_.push_back(name);
+}
+
+void GameHarness::name_missing_images() const {
+    for (const std::string& name : missing_images_)
+        ADD_FAILURE() << name << " has no line in assets/manifest.txt: the test met it, drawn as a "
+                      << eng::kStandInSide
+                      << "-point stand-in, so every box and place measured from it is wrong; add its size there";
 }
 
 void GameHarness::TearDown() {
+    if (HasFailure()) name_missing_images();
     reset_game();
-    eng::set_log_sink(nullptr);
+    sink_.release();
+    scenes_.release();
 }
 
 void GameHarness::set_window(float width, float height) {

@@ -1,7 +1,8 @@
 #pragma once
 // A headless game on the virtual clock: chosen window, scripted random
 // values, a temporary settings file opened as the hosts open the game's
-// (app/game_settings.h), and captured log, sound and ad calls.
+// (app/game_settings.h), and captured log, sound and ad calls. A test that
+// fails names every image it met that the manifest lacks.
 // Touches are given at design points of the 1024 x 768 canvas.
 #include <gtest/gtest.h>
 
@@ -68,6 +69,9 @@ protected:
     const std::vector<std::string>& log_lines() const { return log_lines_; }
     bool logged(const std::string& text) const;
     void clear_records();
+    // Fails the test once for each image the engine met that the manifest
+    // lacks, naming it: what a test that failed does as it ends.
+    void name_missing_images() const;
 
     // Every scene that started running since SetUp: the class name of its
     // screen ("" without one), the fade it came in behind (0 for none) and
@@ -82,10 +86,13 @@ protected:
     std::string running_screen_name() const;
 
 private:
+    void note_missing_image(const std::string& line);
+
     TempFolder temp_folder_{"test"};
     std::string temp_dir_;
     std::string store_path_;
     std::vector<std::string> log_lines_;
+    std::vector<std::string> missing_images_;
     std::vector<SceneStart> scene_starts_;
     std::size_t audio_mark_ = 0;
     std::size_t ad_mark_ = 0;
@@ -93,4 +100,6 @@ private:
     mutable std::vector<eng::AdCall> ad_view_;
     int next_touch_id_ = 1;
     int current_touch_ = 0;
+    eng::LogSink sink_;  // into log_lines_ and missing_images_
+    eng::SceneStartObserver scenes_;
 };

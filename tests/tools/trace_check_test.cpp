@@ -7,10 +7,13 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <sstream>
 #include <string>
 #include <vector>
 
+#include "engine/log.h"
 #include "engine/settings_store.h"
+#include "hosts/common/event_log.h"
 #include "stages/levels.h"
 #include "tests/support/temp_folder.h"
 #include "tools/monkey/random_player.h"
@@ -216,6 +219,24 @@ TEST_F(TraceCheckFile, TheFileMustHoldTheLastFlushAndLoadCleanlyWithNothingBesid
         ASSERT_FALSE(problems.empty());
         EXPECT_NE(problems[0].find(c.problem), std::string::npos) << problems[0];
     }
+}
+
+// The file read while a game's event log is installed takes nothing from
+// that log: what the game logs afterwards is still in its trace, and the
+// read says that it could not listen to the load.
+TEST_F(TraceCheckFile, AReadDuringARunLeavesTheRunsTraceItsLog) {
+    save(4, 5);
+    std::ostringstream trace;
+    std::string logged;
+    {
+        const EventLog events(trace);
+        EXPECT_EQ(read_stored_progress(path_, &logged).level, 4);
+        eng::log("after the read");
+    }
+    EXPECT_NE(trace.str().find(" log after the read\n"), std::string::npos) << trace.str();
+    EXPECT_NE(trace.str().find(" log a second log sink is refused: the one installed stays\n"), std::string::npos)
+        << trace.str();
+    EXPECT_EQ(logged, "its lines cannot be read here: the log sink is taken\n");
 }
 
 TEST(SoakTarget, NamesAScreenOrAStageOfALevel) {

@@ -106,10 +106,14 @@ bool is_digits(const std::string& text) {
 
 StoredProgress read_stored_progress(const std::string& path, std::string* logged) {
     std::string lines;
-    eng::set_log_sink([&lines](const std::string&, const std::string& text) { lines += text + "\n"; });
+    eng::LogSink capture =
+        eng::install_log_sink([&lines](const std::string&, const std::string& text) { lines += text + "\n"; });
+    // While another sink keeps the log (a game's trace), the load's lines
+    // are that sink's: this read cannot tell whether it loads cleanly.
+    if (!capture.installed()) lines = "its lines cannot be read here: the log sink is taken\n";
     eng::SettingsStore store;
     store.open(path);
-    eng::set_log_sink(nullptr);
+    capture.release();
     if (logged) *logged = lines;
     StoredProgress progress;
     if (store.has_key(kLevelKey)) progress.level = store.get_int(kLevelKey, -1);

@@ -1,8 +1,9 @@
 # What the hosts share, tested on its own library: the options, the asset
-# folder, the script language, the letterbox, the touches a window holds and
-# the frame pacing need no host.
+# folder, the event log, the script language, the letterbox, the touches a
+# window holds and the frame pacing need no host.
 add_executable(host_common_tests
   ${CMAKE_CURRENT_SOURCE_DIR}/hosts/common/asset_folder_test.cpp
+  ${CMAKE_CURRENT_SOURCE_DIR}/hosts/common/event_log_test.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/hosts/common/frame_pacing_test.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/hosts/common/letterbox_test.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/hosts/common/options_test.cpp

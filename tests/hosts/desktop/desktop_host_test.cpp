@@ -91,7 +91,7 @@ protected:
         setenv("SDL_RENDER_DRIVER", "software", 1);
         setenv("SDL_FRAMEBUFFER_ACCELERATION", "0", 1);
         reset_game();
-        eng::set_log_sink([this](const std::string&, const std::string& text) { log.push_back(text); });
+        sink_ = eng::install_log_sink([this](const std::string&, const std::string& text) { log.push_back(text); });
         ASSERT_FALSE(folder_.path().empty());
         temp = folder_.path();
         options.host.store = temp + "/settings.txt";
@@ -100,7 +100,7 @@ protected:
     void TearDown() override {
         host.reset();
         reset_game();
-        eng::set_log_sink(nullptr);
+        sink_.release();
     }
     // As main() starts the game: the host's view comes between the game's
     // two start calls.
@@ -205,6 +205,7 @@ protected:
     ProbeApp app;
     std::unique_ptr<desktop::DesktopHost> host;
     std::vector<std::string> log;
+    eng::LogSink sink_;  // into log
 };
 
 TEST_F(DesktopHostTest, StartsTheGameInATitledWindowOfTheChosenSize) {
@@ -487,6 +488,7 @@ TEST_F(DesktopHostTest, TheGamesDebugLogReachesTheTerminalOnlyWhenVerbose) {
     std::ofstream(temp + "/blocker") << "a file where the store's folder should be";
     options.host.store = temp + "/blocker/settings.txt";
     options.host.window = eng::Size(800, 600);
+    sink_.release();  // what no sink takes goes to the terminal
     for (const bool verbose : {false, true}) {
         SCOPED_TRACE(verbose ? "--verbose" : "quiet");
         reset_game();

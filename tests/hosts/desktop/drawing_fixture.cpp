@@ -97,14 +97,14 @@ void DrawingTest::SetUp() {
     assets_ = temp_ + "/assets";
     std::filesystem::create_directory(assets_);
     eng::Assets::instance().set_search_paths({assets_});
-    eng::set_log_sink([](const std::string&, const std::string&) {});
+    sink_ = eng::install_log_sink([](const std::string&, const std::string&) {});
     make_surface(1024, 768);
 }
 
 void DrawingTest::TearDown() {
     canvas_.close();
     eng::reset_engine();
-    eng::set_log_sink(nullptr);
+    sink_.release();
     SDL_Quit();
 }
 

@@ -71,10 +71,16 @@ protected:
     SDL_Surface* surface() const { return canvas_.surface(); }
     // What the last draw drew.
     const desktop::DrawStats& stats() const { return canvas_.stats(); }
+    // The log's lines go to sink from now on; until then, nowhere.
+    void log_to(eng::LogSink::Function sink) {
+        sink_.release();
+        sink_ = eng::install_log_sink(std::move(sink));
+    }
 
 private:
     std::string temp_;
     TempFolder folder_{"draw"};
     std::string assets_;
     Canvas canvas_;
+    eng::LogSink sink_;
 };

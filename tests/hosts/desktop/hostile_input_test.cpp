@@ -56,8 +56,7 @@ TEST_F(DrawingTest, ImagesLargerThanATextureAreDrawnAsStandIns) {
     };
     write_manifest("big.png 200 100\nwidest.png 200 100\nwide.png 200 100\n");
     std::vector<std::string> logged;
-    eng::set_log_sink(
-        [&logged](const std::string& tag, const std::string& text) { logged.push_back(tag + ": " + text); });
+    log_to([&logged](const std::string& tag, const std::string& text) { logged.push_back(tag + ": " + text); });
     eng::Scene* scene = eng::Scene::create();
     for (const Huge& h : images) {
         ASSERT_TRUE(write_bytes(assets() + "/" + h.file, png_header(h.width, h.height)));
@@ -222,7 +221,7 @@ TEST(DesktopRecords, EachFrameClearsTheRecordsOfSoundAndAds) {
     setenv("SDL_AUDIODRIVER", "dummy", 0);
     TempFolder folder("desktop-records");
     reset_game();
-    eng::set_log_sink([](const std::string&, const std::string&) {});
+    const eng::LogSink quiet = eng::install_log_sink([](const std::string&, const std::string&) {});
     desktop::DesktopOptions options;
     options.host.store = folder.path() + "/settings.txt";
     options.host.seed_given = true;
@@ -243,7 +242,6 @@ TEST(DesktopRecords, EachFrameClearsTheRecordsOfSoundAndAds) {
         EXPECT_TRUE(eng::Ads::instance().calls().empty());
     }
     reset_game();
-    eng::set_log_sink(nullptr);
 }
 
 }  // namespace

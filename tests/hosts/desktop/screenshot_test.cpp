@@ -84,13 +84,13 @@ protected:
         ASSERT_FALSE(folder_.path().empty());
         temp_ = folder_.path();
         reset_game();
-        eng::set_log_sink([](const std::string&, const std::string&) {});
+        quiet_ = eng::install_log_sink([](const std::string&, const std::string&) {});
     }
     void TearDown() override {
         host_.reset();
         app_.reset();
         reset_game();
-        eng::set_log_sink(nullptr);
+        quiet_.release();
     }
 
     // Starts the game as main() does and plays the script hidden; the
@@ -117,6 +117,7 @@ protected:
     TempFolder folder_{"shot"};
     std::unique_ptr<GameApp> app_;
     std::unique_ptr<desktop::DesktopHost> host_;
+    eng::LogSink quiet_;
 };
 
 TEST_P(ScreenshotTest, ShowsTheScreenWhereTheSceneGraphPutsIt) {

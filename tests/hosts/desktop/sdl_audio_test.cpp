@@ -42,7 +42,7 @@ class SdlAudioTest : public ::testing::Test {
 protected:
     void SetUp() override {
         eng::reset_engine();
-        eng::set_log_sink([this](const std::string&, const std::string& text) { log.push_back(text); });
+        sink_ = eng::install_log_sink([this](const std::string&, const std::string& text) { log.push_back(text); });
         ASSERT_FALSE(folder_.path().empty());
         temp = folder_.path();
         eng::Assets::instance().set_search_paths({temp});
@@ -51,13 +51,14 @@ protected:
     }
     void TearDown() override {
         eng::reset_engine();
-        eng::set_log_sink(nullptr);
+        sink_.release();
     }
     int count(const std::string& text) const { return static_cast<int>(std::count(log.begin(), log.end(), text)); }
 
     std::string temp;
     TempFolder folder_{"audio"};
     std::vector<std::string> log;
+    eng::LogSink sink_;  // into log
 };
 
 TEST_F(SdlAudioTest, PlaysWhatTheFolderHasAndLogsEachMissingFileOnce) {

@@ -334,7 +334,7 @@ TEST_F(DrawingTest, ShapedStandInsShowWhatLiesUnderThemAroundTheShape) {
         "odd.png 60 60 star 5\n"
         "short.png 60 60 band 1 2 3\n");
     std::vector<std::string> lines;
-    eng::set_log_sink([&lines](const std::string&, const std::string& text) { lines.push_back(text); });
+    log_to([&lines](const std::string&, const std::string& text) { lines.push_back(text); });
     eng::Scene* scene = eng::Scene::create();
     auto add = [scene](const char* file, float x, float y) {
         eng::Sprite* s = eng::Sprite::create(file);

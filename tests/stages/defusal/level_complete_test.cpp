@@ -240,7 +240,8 @@ TEST_F(DefusalProgress, TheLastLevelSavesTheOneBeforeItAndNeverWritesTheFrontier
     const int last = level_count();
     eng::SettingsStore& store = eng::SettingsStore::instance();
     std::vector<std::string> sets;
-    store.on_set = [&sets](const std::string& key, const std::string& value) { sets.push_back(key + " " + value); };
+    const eng::StoreSetObserver watch(
+        store.on_set, [&sets](const std::string& key, const std::string& value) { sets.push_back(key + " " + value); });
     Current_Level_Int = last;
     Level_Selection = last - 1;
     for (int round = 0; round < 2; ++round) {
@@ -274,7 +275,8 @@ TEST_F(DefusalProgress, TheLastLevelKeepsTheFrontier) {
     Level_Selection = 10;
     eng::SettingsStore& store = eng::SettingsStore::instance();
     std::vector<std::string> sets;
-    store.on_set = [&sets](const std::string& key, const std::string& value) { sets.push_back(key + " " + value); };
+    const eng::StoreSetObserver watch(
+        store.on_set, [&sets](const std::string& key, const std::string& value) { sets.push_back(key + " " + value); });
     for (int round = 0; round < 2; ++round) {
         clear_records();
         stage_save_progress(last);
@@ -304,13 +306,16 @@ protected:
         std::ofstream(store_path(), std::ios::trunc) << file;
         open_game_settings(store_path());
         eng::SettingsStore& store = eng::SettingsStore::instance();
-        store.on_set = [this](const std::string& key, const std::string& value) {
+        // A restart installs them again, as a new process would.
+        sets_.release();
+        flushes_.release();
+        sets_ = eng::StoreSetObserver(store.on_set, [this](const std::string& key, const std::string& value) {
             store_events_.push_back("set " + key + " " + value);
-        };
-        store.on_flush = [this] {
+        });
+        flushes_ = eng::StoreFlushObserver(store.on_flush, [this] {
             store_events_.push_back("flush");
             if (on_flush_) on_flush_();
-        };
+        });
         app_ = std::make_unique<GameApp>();
         app_->view_attributes();
         ASSERT_TRUE(app_->app_started());
@@ -341,6 +346,8 @@ protected:
     std::unique_ptr<GameApp> app_;
     std::vector<std::string> store_events_;
     std::function<void()> on_flush_;
+    eng::StoreSetObserver sets_;
+    eng::StoreFlushObserver flushes_;
 };
 
 // The level's two saves each write the whole pair: a process killed between

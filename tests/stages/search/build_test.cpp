@@ -1,12 +1,16 @@
 // The build: draws, log lines, where the bombs lie and in which layer, and
 // the heads-up display.
+#include <gtest/gtest-spi.h>
+
 #include <cstdint>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "common/game_state.h"
 #include "tests/stages/search/search_fixture.h"
 #include "tests/support/case_names.h"
+#include "tests/support/file_text.h"
 
 namespace {
 
@@ -322,6 +326,31 @@ TEST_F(SearchBuild, EveryHiddenBombLiesInsideItsCover) {
         EXPECT_LE(bomb.max_y(), box.max_y());
         EXPECT_LT(draw_index(s->bombs[c.bomb]), draw_index(cover));
     }
+}
+
+// An image of a level that the manifest lacks is drawn as a small stand-in,
+// and every box measured from it is wrong: a test that fails on such a box
+// also names the image to add.
+TEST_F(SearchBuild, AnImageTheManifestLacksIsNamedByATestThatFails) {
+    const std::string lacking = "View10_Obj_1.png";
+    std::istringstream manifest(file_text(std::string(DEFUSE_ASSETS_DIR) + "/manifest.txt"));
+    std::string without;
+    for (std::string line; std::getline(manifest, line);)
+        if (line.rfind(lacking + " ", 0) != 0) without += line + "\n";
+    ASSERT_TRUE(write_text_file(temp_dir() + "/manifest.txt", without));
+    eng::Assets::instance().clear_manifest();
+    ASSERT_TRUE(eng::Assets::instance().load_manifest(temp_dir() + "/manifest.txt"));
+
+    testing::TestPartResultArray failures;
+    {
+        const testing::ScopedFakeTestPartResultReporter caught(
+            testing::ScopedFakeTestPartResultReporter::INTERCEPT_ONLY_CURRENT_THREAD, &failures);
+        start(10, {});
+        name_missing_images();  // as the test ends, had a box check failed
+    }
+    ASSERT_EQ(failures.size(), 1);
+    const std::string said = failures.GetTestPartResult(0).message();
+    EXPECT_NE(said.find(lacking + " has no line in assets/manifest.txt"), std::string::npos) << said;
 }
 
 // What the build sets before the first draw, whatever an earlier level left:
