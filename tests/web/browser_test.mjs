@@ -308,6 +308,47 @@ describe('storage that is full, disabled or damaged', {concurrency: true}, () =>
         test(storageCase.name, {timeout: 60_000}, () => startWithStorage(storageCase));
 });
 
+// A browser that cannot run the game's WebAssembly: the page says so in
+// words, on the page and in one console error line, and nothing else
+// reports the same failure as an uncaught exception.
+const kBrokenWasm = [
+    {name: 'not WebAssembly', response: {status: 200, contentType: 'application/wasm', body: 'not wasm at all'}},
+    {name: 'not there', response: {status: 404, contentType: 'text/plain', body: 'not found\n'}},
+];
+
+describe('WebAssembly that will not run', {concurrency: true}, () => {
+    for (const broken of kBrokenWasm) {
+        test(broken.name, {timeout: 60_000}, async () => {
+            const chromium = await launchChromium();
+            try {
+                const game = await GamePage.open(chromium.browser, kPhone, 'touch');
+                await game.page.setRequestInterception(true);
+                game.page.on('request', request => {
+                    if (new URL(request.url()).pathname.endsWith('/defuse.wasm'))
+                        request.respond(broken.response);
+                    else
+                        request.continue();
+                });
+                await game.goto(site.url + 'index.html' + kQuery);
+                await game.page.waitForFunction(() => document.documentElement.dataset.state === 'failed');
+                // What the runtime reports after the page has said it comes
+                // a little later.
+                await new Promise(resolve => setTimeout(resolve, 500));
+                const status = await game.page.evaluate(() => {
+                    const element = document.getElementById('status');
+                    return {text: element.textContent, shown: element.checkVisibility()};
+                });
+                assert.match(
+                    status.text, /^This browser could not start the game: its WebAssembly would not run \(.+\)\.$/);
+                assert.equal(status.shown, true, 'the words are on the page');
+                assert.deepEqual(game.errors, [`console.error: defuse: ${status.text}`]);
+            } finally {
+                await chromium.close();
+            }
+        });
+    }
+});
+
 test('the stored progress outlives a closed browser', {timeout: 60_000}, async () => {
     const profile = mkdtempSync(path.join(tmpdir(), 'defuse-profile-'));
     try {

@@ -47,6 +47,13 @@
     console.error('defuse: ' + words);
   }
 
+  // The runtime throws its abort on after telling the page, into a promise
+  // nobody waits on: once the page has said why the game failed, that is
+  // the same failure said again, as an uncaught error.
+  window.addEventListener('unhandledrejection', function (event) {
+    if (root.dataset.state === 'failed') event.preventDefault();
+  });
+
   function reasonOf(error) {
     if (!error) return 'an unknown error';
     if (error.message) return error.message;
