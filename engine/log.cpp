@@ -46,13 +46,6 @@ LogSinkSlot& log_sink_slot() {
 
 LogSink install_log_sink(LogSink::Function sink) { return LogSink(log_sink_slot(), std::move(sink)); }
 
-void set_log_sink(LogSink::Function sink) {
-    // Never destroyed: it would go after the slot it empties.
-    static LogSink* const held = new LogSink();
-    held->release();
-    if (sink) *held = install_log_sink(std::move(sink));
-}
-
 void report_refused_observer(const char* what) {
     log_tag(kEngineLogTag, "a second %s is refused: the one installed stays", what);
 }

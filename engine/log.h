@@ -16,11 +16,6 @@ LogSinkSlot& log_sink_slot();
 // line goes to standard error. Refused, with a log line to the sink there
 // is, when one is installed already.
 LogSink install_log_sink(LogSink::Function sink);
-// The same for the rest of the run, for a host that never lets its sink go
-// (the web page's console); null lets that sink go. Refused as any install
-// while a sink of another holder is in the slot; a later call replaces only
-// the sink this one installed.
-void set_log_sink(LogSink::Function sink);
 void log(const char* format, ...) __attribute__((format(printf, 1, 2)));
 void log_tag(const char* tag, const char* format, ...) __attribute__((format(printf, 2, 3)));
 // printf-style formatting into a string.

@@ -1,7 +1,6 @@
 #include "hosts/common/event_log.h"
 
 #include <cstdio>
-#include <optional>
 
 #include "engine/engine.h"
 
@@ -122,13 +121,6 @@ EventLog::EventLog(std::ostream& out, LogLines log_lines)
 bool EventLog::installed() const {
     return (log_.installed() || !wants_log_) && scenes_.installed() && audio_.installed() && ads_.installed() &&
            sets_.installed() && flushes_.installed();
-}
-
-void install_event_log(std::ostream& out) {
-    // Never destroyed: it would go after the engine's slots it empties.
-    static std::optional<EventLog>* const held = new std::optional<EventLog>();
-    held->reset();
-    held->emplace(out, EventLog::LogLines::left_to_host);
 }
 
 void EventLog::emit(const std::string& text) const {

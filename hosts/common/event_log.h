@@ -48,11 +48,6 @@ private:
     eng::StoreFlushObserver flushes_;
 };
 
-// An event log for the rest of the run, for a host that writes the log's
-// lines itself, its own sink being the page's console (the web page): the
-// director, audio, ads and store events traced, the log sink left to it.
-void install_event_log(std::ostream& out);
-
 // "12.345": game time now.
 std::string event_time();
 // A number as its shortest text with at least one decimal: "1.0", "0.25".

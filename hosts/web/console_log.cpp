@@ -1,7 +1,5 @@
 #include "hosts/web/console_log.h"
 
-#include "engine/log.h"
-#include "hosts/common/event_log.h"
 #include "hosts/web/browser.h"
 #include "hosts/web/line_stream.h"
 
@@ -16,9 +14,9 @@ LineStream& trace_stream() {
 
 void console_line(ConsoleLevel level, const std::string& text) { web_console(static_cast<int>(level), text.c_str()); }
 
-void install_console_log(bool verbose, bool trace) {
-    if (trace) install_event_log(trace_stream());
-    eng::set_log_sink([verbose, trace](const std::string& tag, const std::string& text) {
+ConsoleLog::ConsoleLog(bool verbose, bool trace) {
+    if (trace) events_.emplace(trace_stream(), EventLog::LogLines::left_to_host);
+    sink_ = eng::install_log_sink([verbose, trace](const std::string& tag, const std::string& text) {
         if (trace) trace_stream() << event_time() << " log " << text << '\n';
         if (eng::log_level(tag) == eng::LogLevel::notice)
             console_line(ConsoleLevel::warn, tag + ": " + text);

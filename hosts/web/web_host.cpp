@@ -28,7 +28,7 @@ void WebHost::start() {
 }
 
 void WebHost::set_up_engine() {
-    install_console_log(options_.verbose, options_.trace);
+    console_.emplace(options_.verbose, options_.trace);
     // The asset folder is where the page put the site's assets/ folder.
     configure_engine(options_.host, std::make_unique<LocalStorage>());
     audio_.open(game_assets_dir(), options_.mute);

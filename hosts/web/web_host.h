@@ -11,11 +11,14 @@
 // through the letterbox that places the canvas (hosts/common/letterbox.h).
 #include <emscripten/html5.h>
 
+#include <optional>
+
 #include "hosts/common/drawing/frame_walk.h"
 #include "hosts/common/frame_pacing.h"
 #include "hosts/common/letterbox.h"
 #include "hosts/common/touch_tracker.h"
 #include "hosts/web/canvas_backend.h"
+#include "hosts/web/console_log.h"
 #include "hosts/web/url_options.h"
 #include "hosts/web/web_audio.h"
 
@@ -52,6 +55,7 @@ private:
     void queue(const TouchTracker::Events& touches);
 
     WebOptions options_;
+    std::optional<ConsoleLog> console_;
     Letterbox letterbox_;
     TouchTracker touches_;
     FrameClock clock_;

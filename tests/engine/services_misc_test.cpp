@@ -393,32 +393,6 @@ TEST(ServicesLog, ASecondSinkIsRefusedAndTheFirstKeepsEveryLine) {
     EXPECT_EQ(second, std::vector<std::string>{"told again"});
 }
 
-// A sink for the rest of the run replaces only the one it installed, and is
-// refused, as any install, while another holder's sink is in the slot.
-TEST(ServicesLog, ASinkForTheRunReplacesOnlyItsOwn) {
-    std::vector<std::string> lines;
-    auto into = [&lines](const char* who) {
-        return [&lines, who](const std::string&, const std::string& text) { lines.push_back(who + (": " + text)); };
-    };
-    eng::set_log_sink(into("first"));
-    eng::log("one");
-    eng::set_log_sink(into("second"));
-    eng::log("two");
-    eng::set_log_sink(nullptr);
-    EXPECT_FALSE(eng::log_sink_slot().taken());
-    {
-        const eng::LogSink scoped = eng::install_log_sink(into("scoped"));
-        eng::set_log_sink(into("third"));
-        eng::log("three");
-        eng::set_log_sink(nullptr);
-        eng::log("four");
-    }
-    EXPECT_EQ(lines, (std::vector<std::string>{"first: one", "second: two",
-                                               "scoped: a second log sink is refused: the one installed stays",
-                                               "scoped: three", "scoped: four"}));
-    EXPECT_FALSE(eng::log_sink_slot().taken());
-}
-
 // Every other slot of the engine's events holds one observer the same way:
 // a second is refused with a line that names the slot, the first goes on
 // being told, and once it goes the slot is empty and takes another.

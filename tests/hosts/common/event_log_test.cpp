@@ -78,20 +78,4 @@ TEST_F(EventLogTest, AHostThatKeepsTheLogSinkHasTheOtherEventsTraced) {
     EXPECT_EQ(host_lines, std::vector<std::string>{"a line"});
 }
 
-// What the web page installs for its whole run: the events traced, and its
-// own sink for the log, which writes the log's lines itself. Played in a
-// child, since nothing lets these go.
-TEST(EventLogForTheRun, LeavesTheLogSinkToTheHost) {
-    const ChildResult child = run_in_child([](int report) {
-        std::ostringstream trace;
-        std::string host_lines;
-        install_event_log(trace);
-        eng::set_log_sink([&](const std::string&, const std::string& text) { host_lines += "host " + text + "\n"; });
-        play_one_of_each();
-        return write_report(report, trace.str() + host_lines) ? 0 : 1;
-    });
-    ASSERT_TRUE(child.exited && child.status == 0) << child.output;
-    EXPECT_EQ(child.output, "0.000 sound beep.mp3\n0.000 ad banner-show 2\n0.000 store set Get_Level 1\nhost a line\n");
-}
-
 }  // namespace
